@@ -1,0 +1,186 @@
+#include "construction/fill.h"
+
+#include <cstring>
+
+#include "mainwindow/drawing.h"
+#include "mainwindow/vk1u1_4.h"
+
+namespace {
+
+inline int CellXOf(Byte k, int i) { return WordDir[k] == 0 ? WordX[k] + i : WordX[k]; }
+inline int CellYOf(Byte k, int i) { return WordDir[k] == 0 ? WordY[k] : WordY[k] + i; }
+
+void ShowAttempts(Word attempts) {
+  Form1->SetCaption(Cat(RU("Заполнение, "), IntToStr(attempts), RU(" поп")));
+}
+
+// The word of the other direction that covers the crossing cell (x, y) of
+// word k, or 0.
+Byte CrossingWord(Byte k, int x, int y) {
+  if (WordDir[k] == 0) {
+    for (int m = AcrossCount + 1; m <= WordCount; ++m)
+      if (WordX[m] == x && y >= WordY[m] && y <= WordY[m] + WordLen[m] - 1) return static_cast<Byte>(m);
+  } else {
+    for (int m = 1; m <= AcrossCount; ++m)
+      if (WordY[m] == y && x >= WordX[m] && x <= WordX[m] + WordLen[m] - 1) return static_cast<Byte>(m);
+  }
+  return 0;
+}
+
+}  // namespace
+
+void FillCrossword() {
+  HasCrossword = 0;
+  Filling = 1;
+  FilledCount = 0;
+  Word attempts = 0;
+  std::int16_t level = MaxCross;
+  bool wrap = false;
+  for (;;) {
+    // Choose the next word: the first empty one at the current level.
+    Byte k = 0;
+    while (k == 0) {
+      for (int j = 1; j <= WordCount; ++j) {
+        Application.ProcessMessages();
+        if (WordText[j].empty() && WordCross[j] == level) { k = static_cast<Byte>(j); break; }
+      }
+      if (k) break;
+      if (--level < 0) return;  // every word is filled
+    }
+    Application.ProcessMessages();
+    if (Filling == 0) return;
+
+    PaintWordCells(k, FittingWordColor);
+    TryFitWord(k, 1);
+    if (!WordText[k].empty()) {
+      PaintWordCells(k, FoundWordColor);
+      continue;
+    }
+
+    // The word cannot be placed as things stand.
+    if (wrap) {
+      MoveUsedWordsToEnd();
+      wrap = false;
+      ++attempts;
+      ShowAttempts(attempts);
+      if (attempts >= MaxFillTries) return;
+    }
+    // Free the crossings: take out the filled words that cross word k.
+    for (int i = 0; i < WordLen[k]; ++i) {
+      Application.ProcessMessages();
+      if (Filling == 0) return;
+      int x = CellXOf(k, i), y = CellYOf(k, i);
+      if (CellKind[x][y] != 2) continue;
+      Byte m = CrossingWord(k, x, y);
+      if (m != 0 && !WordText[m].empty()) {
+        RemoveWord(m, k);
+        PaintWordCells(m, WordCellColor);
+      }
+    }
+    Application.ProcessMessages();
+    if (Filling == 0) return;
+
+    int start = WordDictIndex[k] + 1;
+    if (start > static_cast<int>(DictCount) - 100) {
+      wrap = true;
+      start = 1;
+    }
+    TryFitWord(k, static_cast<Word>(start));
+    if (!WordText[k].empty()) {
+      PaintWordCells(k, FoundWordColor);
+    } else {
+      ++attempts;
+      ShowAttempts(attempts);
+      if (attempts >= MaxFillTries) return;
+    }
+    level = MaxCross;
+  }
+}
+
+void TryFitWord(Byte k, Word start) {
+  if (start > DictCount) return;
+  const std::size_t len = WordLen[k];
+  for (int i = start; i <= DictCount; ++i) {
+    Application.ProcessMessages();
+    const Str128& entry = DictEntries[i];
+    const char* blank = static_cast<const char*>(std::memchr(entry.data(), ' ', entry.size()));
+    if (!blank) continue;  // no blank: the answer is empty and never fits
+    const std::size_t answerLen = static_cast<std::size_t>(blank - entry.data());
+    if (answerLen != len) continue;
+    bool fits = true;
+    for (std::size_t c = 0; c < len && fits; ++c) {
+      char letter = CellLetter[CellXOf(k, static_cast<int>(c))][CellYOf(k, static_cast<int>(c))];
+      fits = letter == '.' || letter == entry[c];
+    }
+    if (!fits) continue;
+    const std::string_view answer(entry.data(), answerLen);
+    bool used = false;
+    for (int j = 1; j <= WordCount && !used; ++j) used = WordText[j] == answer;
+    if (used) continue;
+
+    ++FilledCount;
+    Form1->ProgressBar1.SetPosition(
+        static_cast<int>(RoundHalfEven(static_cast<double>(FilledCount) / WordCount * 1000.0)));
+    WordText[k] = answer;
+    Form1->Grid1.SetCells(1, k - 1, std::string_view(blank, entry.size() - answerLen));
+    WordDictIndex[k] = static_cast<Word>(i);
+    for (std::size_t c = 0; c < len; ++c)
+      CellLetter[CellXOf(k, static_cast<int>(c))][CellYOf(k, static_cast<int>(c))] = entry[c];
+    return;
+  }
+}
+
+void RemoveWord(Byte m, Byte k) {
+  WordText[m].clear();
+  Form1->Grid1.SetCells(1, m - 1, "");
+  for (int i = 0; i < WordLen[m]; ++i) {
+    int x = CellXOf(m, i), y = CellYOf(m, i);
+    bool shared = WordDir[m] == 1 ? y == WordY[k] : x == WordX[k];
+    if (CellKind[x][y] == 1 || shared) {
+      CellLetter[x][y] = '.';
+    } else if (CellKind[x][y] == 2) {
+      // Keep the letter while the word through the cell in the other
+      // direction may still hold it. A neighbour beyond the field's edge
+      // holds no letter.
+      char before, after;
+      if (WordDir[m] == 1) {
+        before = x > 0 ? CellLetter[x - 1][y] : '.';
+        after = CellLetter[x + 1][y];
+      } else {
+        before = y > 0 ? CellLetter[x][y - 1] : '.';
+        after = CellLetter[x][y + 1];
+      }
+      if (before == '.' && after == '.') CellLetter[x][y] = '.';
+    }
+  }
+  --FilledCount;
+}
+
+void MoveUsedWordsToEnd() {
+  DictModified = 1;
+  if (WordCount == 0) return;
+  // The entry texts of the filled words, each taken out of the store once at
+  // most: an entry held twice keeps its second copy in place, and a word
+  // whose entry is no longer in the store adds nothing, so the count never
+  // changes and no entry is doubled in place of another.
+  static Str128 used[kWordSlots];
+  static bool found[kWordSlots];
+  for (int j = 1; j <= WordCount; ++j) {
+    found[j] = false;
+    if (!WordText[j].empty()) used[j] = Cat(WordText[j], Form1->Grid1.Cells(1, j - 1));
+  }
+  int w = 0;
+  for (int i = 1; i <= DictCount; ++i) {
+    bool taken = false;
+    for (int j = 1; j <= WordCount && !taken; ++j) {
+      if (WordText[j].empty() || found[j]) continue;
+      if (DictEntries[i] == used[j]) found[j] = taken = true;
+    }
+    if (!taken) {
+      ++w;
+      if (w != i) DictEntries[w] = DictEntries[i];
+    }
+  }
+  for (int j = 1; j <= WordCount; ++j)
+    if (found[j]) DictEntries[++w] = used[j];
+}

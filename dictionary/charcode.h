@@ -1,0 +1,13 @@
+// The one-byte character code of dictionary and crossword files.
+#pragma once
+#include <cstdint>
+
+constexpr std::uint8_t kEndCode = 0;        // closes an entry
+constexpr std::uint8_t kOutsideCode = 127;  // any character not in the alphabet
+constexpr int kAlphabetSize = 82;
+
+// The code of a Windows-1251 character: its symbol's code, or kOutsideCode.
+std::uint8_t EncodeChar(char c);
+// The character of a code, or -1 when the code is no symbol's (it then
+// repeats the character decoded before it).
+int DecodeCode(std::uint8_t code);

@@ -1,0 +1,131 @@
+#include "dictionary/dictfile.h"
+
+#include "dictionary/charcode.h"
+#include "mainwindow/vk1u1_4.h"
+#include "shared/um.h"
+
+namespace {
+
+// A load reads into this second store and copies it over DictEntries only
+// when the whole file has been read, so a load that fails part-way leaves
+// the dictionary in use as it was and a later save cannot write a mixture.
+Str128 Staging[kDictCapacity + 1];
+bool Loading = false;
+
+std::string DataDir() { return Cat(StartDir, "/data"); }
+
+struct LoadingFlag {
+  LoadingFlag() { Loading = true; }
+  ~LoadingFlag() { Loading = false; }
+};
+
+}  // namespace
+
+bool DictionaryLoading() { return Loading; }
+
+void LoadDictionary() {
+  if (Loading) throw EProgramError(RU("Словарь ещё загружается, подождите"));
+  if (Filling == 1)
+    throw EProgramError(RU("Идёт заполнение кроссворда: словарь нельзя заменить, пока оно не кончится (F6 — стоп)"));
+  if (DictFileName.empty())
+    throw EProgramError(RU("Словарь не выбран: выберите его в настройках кнопкой «Выбор»"));
+  LoadingFlag flag;
+  Form1->ProgressBar1.Show();
+  DictModified = 0;
+  ChDir(DataDir());
+
+  RecordFile f;
+  f.Assign(DictFileName);
+  f.Reset(1);
+  const long long size = f.FileSize();
+  f.Close();
+  f.Reset(4096);
+
+  WordBuf.clear();
+  long long bytes = 0;
+  int entries = 0;
+  bool overflow = false;
+  int previous = -1;  // no character decoded yet: a repeat then adds nothing
+  static unsigned char block[4096];
+  bool ended = false;
+  while (!ended) {
+    int n = f.ReadRecordBytes(block);
+    if (n <= 0) break;
+    for (int i = 0; i < n; ++i) {
+      Application.ProcessMessages();
+      ++bytes;
+      Form1->ProgressBar1.SetPosition(static_cast<int>(RoundHalfEven(static_cast<double>(bytes) / size * 1000.0)));
+      const unsigned char b = block[i];
+      if (b == kEndCode) {
+        if (WordBuf.empty()) { ended = true; break; }
+        if (entries == kDictCapacity) {
+          // The store is full; the rest of the file is not read.
+          overflow = true;
+          ended = true;
+          break;
+        }
+        Staging[entries + 1] = WordBuf;
+        ++entries;
+        WordBuf.clear();
+      } else {
+        int c = DecodeCode(static_cast<std::uint8_t>(b & 0x7F));
+        if (c < 0) c = previous;
+        if (c >= 0) {
+          WordBuf.push_back(static_cast<char>(c));
+          previous = c;
+        }
+      }
+    }
+  }
+  f.Close();
+
+  for (int i = 1; i <= entries; ++i) DictEntries[i] = Staging[i];
+  DictLoaded = 1;
+  Form1->ProgressBar1.Hide();
+  DictCount = static_cast<Word>(entries);
+
+  const std::string count = IntToStr(DictCount);
+  if (overflow) {
+    MessageDlg(Cat(RU("В файле словаря больше "), IntToStr(kDictCapacity), RU(" слов: загружены первые "),
+                   IntToStr(kDictCapacity)),
+               mtInformation, mbOK);
+  }
+  if (DictCount < 5000) MessageDlg(Cat(RU("В словаре всего "), count, RU(" слов")), mtInformation, mbOK);
+  Str255 line = Cat(RU("Словарь "), DictFileName);
+  line.truncate(40);
+  Form1->Label6.SetCaption(Cat(line, " ", count, RU(" сл")));
+}
+
+void SaveDictionary() {
+  Form1->SetCaption(RU("Выгрузка словаря.."));
+  Form1->Label1.Hide();
+  Form1->ProgressBar1.Show();
+  ChDir(DataDir());
+  DataFile.Assign(DictFileName);
+  // The new contents go beside the file and replace it only once they are
+  // all written and closed: a failing save leaves the old file whole.
+  DataFile.Rewrite(1, true);
+  try {
+    for (int i = 1; i <= DictCount; ++i) {
+      Form1->ProgressBar1.SetPosition(static_cast<int>(RoundHalfEven(static_cast<double>(i) / DictCount * 1000.0)));
+      WordBuf = DictEntries[i];
+      WriteCodedWord();
+    }
+    const std::uint8_t end = kEndCode;
+    DataFile.BlockWrite(&end, 1);
+    DataFile.Close();
+  } catch (...) {
+    DataFile.Abandon();
+    throw;
+  }
+  Form1->ProgressBar1.Hide();
+}
+
+void WriteCodedWord() {
+  // One write for the whole entry: the bytes are the same as one a character.
+  std::uint8_t out[256];
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < WordBuf.size(); ++i) out[n++] = EncodeChar(WordBuf[i]);
+  out[n++] = kEndCode;
+  DataFile.BlockWrite(out, static_cast<int>(n));
+}

@@ -1,0 +1,213 @@
+// Every operation paints at once onto the paint box; no picture of the field
+// is kept, and every repaint draws it again from the cell field, the word
+// table and the word list.
+#include "mainwindow/drawing.h"
+
+#include "mainwindow/vk1u1_4.h"
+
+namespace {
+
+TCanvas& Canvas() { return Form1->Paint.Canvas; }
+
+// The cell box: 17 by 17 pixels on the cell's four grid lines.
+void CellBox(int x, int y) { Canvas().Rectangle(16 * x, 16 * y, 16 * x + 17, 16 * y + 17); }
+
+void CellOf(Byte k, int i, int& x, int& y) {
+  x = WordX[k] + (WordDir[k] == 0 ? i : 0);
+  y = WordY[k] + (WordDir[k] == 0 ? 0 : i);
+}
+
+void TextAt(int x, int y, std::string_view text) { Canvas().TextOut(16 * x + 3, 16 * y + 1, text); }
+
+// The colour of a word by how much of it was typed: only lengths count.
+TColor TypedColour(Byte k) {
+  std::size_t n = WordInput[k].size();
+  if (n == 0) return WordCellColor;
+  return n == WordText[k].size() ? FoundWordColor : WrongEntryColor;
+}
+
+}  // namespace
+
+void DrawEmptyField() {
+  TCanvas& c = Canvas();
+  FieldHeight = static_cast<Word>(Form1->Paint.Height());
+  FieldWidth = static_cast<Word>(Form1->Paint.Width());
+  CellSize = 16;
+  FieldRows = static_cast<Word>(RoundHalfEven(FieldHeight / 16.0));
+  FieldCols = static_cast<Word>(RoundHalfEven(FieldWidth / 16.0));
+  c.Pen.Mode = pmCopy;
+  c.Pen.Color = FieldColor;
+  c.Brush.Color = FieldColor;
+  c.Rectangle(0, 0, FieldWidth, FieldHeight);
+  c.Pen.Color = clGray;
+  for (int d = 0; d <= FieldRows; ++d) {
+    c.MoveTo(0, 16 * d);
+    c.LineTo(FieldWidth, 16 * d);
+  }
+  for (int e = 0; e <= FieldCols; ++e) {
+    c.MoveTo(16 * e, 0);
+    c.LineTo(16 * e, FieldHeight);
+  }
+  c.Brush.Color = clWhite;
+}
+
+void PaintWordCells(Byte k, TColor colour) {
+  TCanvas& c = Canvas();
+  WX = static_cast<std::int8_t>(WordX[k]);
+  WY = static_cast<std::int8_t>(WordY[k]);
+  WLen = static_cast<std::int8_t>(WordLen[k]);
+  c.Brush.Color = colour;
+  c.Pen.Color = clGray;
+  for (int i = 0; i < WordLen[k]; ++i) {
+    int x, y;
+    CellOf(k, i, x, y);
+    CellBox(x, y);
+  }
+  c.Brush.Color = WordCellColor;
+}
+
+void PaintOutsideCells(TColor colour) {
+  TCanvas& c = Canvas();
+  const int C = FieldCols, R = FieldRows;
+  c.Pen.Color = colour;
+  c.Brush.Color = colour;
+  auto paint = [&](int x, int y) {
+    CellLetter[x][y] = ',';
+    c.Rectangle(16 * x, 16 * y, 16 * x + 16, 16 * y + 16);
+  };
+  auto border = [&](int x, int y) {
+    if (CellLetter[x][y] == '.') paint(x, y);
+  };
+  for (int x = 0; x < C; ++x) border(x, 0);
+  for (int y = 0; y < R; ++y) border(0, y);
+  for (int x = 0; x < C; ++x) border(x, R - 1);
+  for (int y = 0; y < R; ++y) border(C - 1, y);
+  auto inner = [&](int x, int y) {
+    if (CellLetter[x][y] != '.') return;
+    if (CellLetter[x][y - 1] == ',' || CellLetter[x - 1][y] == ',' || CellLetter[x + 1][y] == ',' ||
+        CellLetter[x][y + 1] == ',')
+      paint(x, y);
+  };
+  for (int y = 1; y <= R - 2; ++y)
+    for (int x = 1; x <= C - 2; ++x) inner(x, y);
+  for (int y = 1; y <= R - 2; ++y)
+    for (int x = C - 2; x >= 1; --x) inner(x, y);
+  for (int y = R - 2; y >= 1; --y)
+    for (int x = 1; x <= C - 2; ++x) inner(x, y);
+  for (int y = R - 2; y >= 1; --y)
+    for (int x = C - 2; x >= 1; --x) inner(x, y);
+  for (int x = 0; x < kPlane; ++x)
+    for (int y = 0; y < kPlane; ++y)
+      if (CellLetter[x][y] == ',') CellLetter[x][y] = '.';
+}
+
+void DrawCrossword() {
+  TCanvas& c = Canvas();
+  c.Font.Name = "Arial";
+  c.Font.Color = clNavy;
+  if (WordCount > 0) Form1->Grid1.SetRowCount(WordCount);
+  for (int k = 1; k <= WordCount; ++k) PaintWordCells(static_cast<Byte>(k), WordCellColor);
+  c.Brush.Color = WordCellColor;
+  for (int k = 1; k <= WordCount; ++k) {
+    const std::string& number = Form1->Grid1.Cells(0, k - 1);
+    // The second and third characters of the right-aligned number.
+    std::string two = number.size() >= 3 ? number.substr(1, 2) : number;
+    TextAt(WordX[k], WordY[k], two);
+  }
+}
+
+void DrawTypedAnswers() {
+  TCanvas& c = Canvas();
+  for (int k = 1; k <= WordCount; ++k) {
+    const Str24& t = WordInput[k];
+    c.Brush.Color = TypedColour(static_cast<Byte>(k));
+    for (std::size_t i = 1; i <= t.size(); ++i) {
+      int x, y;
+      CellOf(static_cast<Byte>(k), static_cast<int>(i - 1), x, y);
+      CellBox(x, y);
+      char text[2] = {' ', t[i - 1]};
+      TextAt(x, y, std::string_view(text, 2));
+    }
+  }
+}
+
+void DrawSolutionLetters() {
+  TCanvas& c = Canvas();
+  c.Font.Color = clMaroon;
+  for (int k = 1; k <= WordCount; ++k) {
+    TColor colour = TypedColour(static_cast<Byte>(k));
+    PaintWordCells(static_cast<Byte>(k), colour);
+    c.Brush.Color = colour;
+    // An answer shorter than its word (the pattern was edited while the
+    // view was open) leaves the remaining cells without a letter.
+    for (int i = 1; i <= WordLen[k] && i <= static_cast<int>(WordText[k].size()); ++i) {
+      int x, y;
+      CellOf(static_cast<Byte>(k), i - 1, x, y);
+      char text[2] = {' ', WordText[k][static_cast<std::size_t>(i - 1)]};
+      TextAt(x, y, std::string_view(text, 2));
+    }
+  }
+  c.Font.Color = clNavy;
+}
+
+void PaintWordsByState() {
+  for (int k = 1; k <= WordCount; ++k)
+    PaintWordCells(static_cast<Byte>(k), WordText[k].empty() ? WordCellColor : FoundWordColor);
+}
+
+void HighlightCurrentWord() {
+  if (Filling == 1) return;
+  TCanvas& c = Canvas();
+  int k = Form1->Grid1.Row() + 1;
+  CurX = static_cast<std::int8_t>(WordX[k]);
+  CurY = static_cast<std::int8_t>(WordY[k]);
+  int L = WordLen[k];
+  c.Pen.Mode = pmXor;
+  c.Pen.Color = clPurple;
+  if (WordDir[k] == 1) {
+    for (int i = 0; i <= 16 * L; ++i) {
+      c.MoveTo(16 * CurX, 16 * CurY + i);
+      c.LineTo(16 * CurX + 17, 16 * CurY + i);
+    }
+  } else {
+    for (int i = 0; i <= 16; ++i) {
+      c.MoveTo(16 * CurX, 16 * CurY + i);
+      c.LineTo(16 * CurX + 16 * L + 1, 16 * CurY + i);
+    }
+  }
+  c.Pen.Mode = pmCopy;
+}
+
+void RepaintAll() {
+  Form1->Image2.Hide();
+  DrawEmptyField();
+  if (WordCount > 0) DrawCrossword();
+  if (WordCount > 0 && AnswersShown == 1) DrawSolutionLetters();
+  if (AnswersShown != 1 && HasCrossword != 0) {
+    DrawTypedAnswers();
+    if (HasCrossword == 1) HighlightCurrentWord();
+  }
+}
+
+void RefreshAnswers() {
+  if (WordCount > 0 && HasCrossword == 1) DrawCrossword();
+  DrawTypedAnswers();
+  if (AnswersShown == 0 && HasCrossword == 1) HighlightCurrentWord();
+}
+
+void TForm1::FormPaint() {
+  if (Filling == 1) {
+    DrawEmptyField();
+    PaintWordsByState();
+  } else {
+    RepaintAll();
+  }
+}
+
+void TForm1::Grid1DrawCell(int col, int row, TStringGrid::CellRect rect, unsigned) {
+  TCanvas& c = Grid1.Canvas;
+  int k = row + 1;
+  c.Brush.Color = (k < kWordSlots && WordDir[k] != 0) ? clSilver : clWhite;
+  c.FillRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
+  c.TextOut(rect.Left, rect.Top, Grid1.Cells(col, row));
+}

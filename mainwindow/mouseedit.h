@@ -1,0 +1,5 @@
+// Editing the pattern with the mouse: pencil, eraser, kaleidoscope, clearing.
+#pragma once
+
+void ToggleEraser();
+void ClearField();

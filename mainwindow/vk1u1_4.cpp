@@ -1,0 +1,121 @@
+#include "mainwindow/vk1u1_4.h"
+
+#include "platform/text.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+TFontSpec FontOf(const char* name, int height, TColor color, bool bold = false) {
+  TFontSpec f;
+  f.Name = name;
+  f.Height = height;
+  f.Color = color;
+  f.Bold = bold;
+  return f;
+}
+}  // namespace
+
+// Builds the window as designed: client area 528 by 451, every control at its
+// design place; the layout rule moves them when the window is shown.
+TForm1::TForm1() {
+  SetCaption("Velkor");
+  SetClientSize(528, 451);
+  SetFont(FontOf("MS Sans Serif", 11, clBlack));
+
+  Paint.SetBounds(8, 8, 337, 337);
+  Paint.SetFont(FontOf("Arial", 11, clNavy));
+  Paint.Canvas.Font = Paint.Font();
+  Bevel1.SetBounds(6, 6, 341, 341);
+  Grid1.SetBounds(352, 8, 169, 337);
+  Grid1.SetFont(FontOf("Arial", 11, clNavy));
+  Grid1.SetColCount(2);
+  Grid1.SetRowCount(256);
+  Grid1.SetDefaultRowHeight(15);
+  Grid1.SetColWidth(0, 33);
+  Grid1.SetColWidth(1, 33);
+  Grid1.SetColor(clSilver);
+  Grid1.OnDrawCell = [this](int c, int r, TStringGrid::CellRect rect, unsigned st) {
+    Grid1DrawCell(c, r, rect, st);
+  };
+  Bevel4.SetBounds(350, 6, 157, 341);
+  Bevel5.SetBounds(6, 352, 515, 25);
+  Label1.SetFont(FontOf("MS Sans Serif", 13, clGreen));
+  Label1.SetBounds(152, 356, 10, 16);
+  Label1.SetCaption("          ");
+  Label2.SetFont(FontOf("MS Sans Serif", 16, clMaroon, true));
+  Label2.SetBounds(16, 354, 10, 20);
+  Label2.SetCaption(RU("Загрузка словаря.."));
+  Label2.Hide();
+  ProgressBar1.SetBounds(16, 358, 497, 13);
+  ProgressBar1.Hide();
+  Image2.SetBounds(40, 40, 273, 273);
+  Image2.SetCenter(true);
+  Image2.Hide();
+  Image3.SetBounds(8, 8, 105, 105);
+  Image3.Hide();
+  Image1.SetBounds(176, 384, 177, 57);
+  Label8.SetFont(FontOf("Small Fonts", 9, clNavy));
+  Label8.SetBounds(244, 430, 10, 12);
+  Label8.SetCaption(RU("Версия 1.4"));
+
+  Panel3.SetBounds(8, 384, 161, 57);
+  Panel1.SetBounds(360, 384, 161, 57);
+  Panel2.SetBounds(176, 256, 345, 57);
+  Panel2.Hide();
+  TSpeedButton* left[] = {&SpeedButton1, &SpeedButton7, &SpeedButton8,
+                          &SpeedButton2, &SpeedButton3, &SpeedButton4};
+  TSpeedButton* right[] = {&SpeedButton6, &SpeedButton13, &SpeedButton5,
+                           &SpeedButton11, &SpeedButton16, &SpeedButton10};
+  for (int i = 0; i < 6; ++i) {
+    left[i]->SetBounds(8 + 24 * i, 8, 25, 25);
+    right[i]->SetBounds(8 + 24 * i, 8, 25, 25);
+  }
+  Bevel7.SetBounds(8, 34, 25, 15);
+  Label3.SetFont(FontOf("MS Sans Serif", 11, clMaroon, true));
+  Label3.SetBounds(9, 35, 20, 13);
+  Label3.SetCaption("Lb3");
+  Label6.SetFont(FontOf("Small Fonts", 9, clMaroon));
+  Label6.SetBounds(38, 38, 120, 12);
+  Label6.SetCaption("Label6");
+
+  CheckBox1.SetBounds(8, 4, 129, 17);
+  CheckBox2.SetBounds(138, 4, 79, 17);
+  CheckBox3.SetBounds(226, 4, 39, 17);
+  ComboBox2.SetBounds(280, 6, 41, 21);
+  SpeedButton12.SetBounds(325, 3, 17, 17);
+  SpeedButton9.SetBounds(8, 28, 23, 23);
+  Label5.SetBounds(88, 32, 40, 13);
+  SpeedButton14.SetBounds(136, 28, 23, 23);
+  SpeedButton15.SetBounds(160, 28, 23, 23);
+  SpeedButton17.SetBounds(184, 28, 23, 23);
+  SpeedButton18.SetBounds(208, 28, 23, 23);
+  Edit1.SetBounds(280, 30, 41, 21);
+  UpDown1.SetBounds(326, 28, 13, 25);
+  UpDown1.SetRange(4, 100);
+  UpDown1.SetPosition(4);
+
+  BindHandlers();
+}
+
+// Binds every handler to its control, as the window's design names them.
+void TForm1::BindHandlers() {
+  Grid1.OnClick = [this] { Grid1Click(); };
+  Paint.OnMouseDown = [this](TMouseButton b, unsigned s, int x, int y) { PaintMouseDown(b, s, x, y); };
+  Paint.OnMouseMove = [this](unsigned s, int x, int y) { PaintMouseMove(s, x, y); };
+  Paint.OnMouseUp = [this](TMouseButton b, unsigned s, int x, int y) { PaintMouseUp(b, s, x, y); };
+  Paint.OnDblClick = [this] { PaintDblClick(); };
+  SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
+  SpeedButton7.OnMouseDown = [this](TMouseButton b) { SpeedButton7MouseDown(b); };
+  SpeedButton8.OnClick = [this] { SpeedButton8Click(); };
+  SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
+  SpeedButton3.OnClick = [this] { SpeedButton3Click(); };
+  SpeedButton4.OnClick = [this] { SpeedButton4Click(); };
+  SpeedButton6.OnClick = [this] { SpeedButton6Click(); };
+  SpeedButton13.OnClick = [this] { SpeedButton13Click(); };
+  SpeedButton16.OnClick = [this] { SpeedButton16Click(); };
+  SpeedButton10.OnClick = [this] { SpeedButton10Click(); };
+  SpeedButton12.OnClick = [this] { SpeedButton12Click(); };
+  ComboBox2.OnChange = [this] { ComboBox2Change(); };
+  Edit1.OnChange = [this] { Edit1Change(); };
+  UpDown1.OnChanging = [this](int d) { return UpDown1Changing(d); };
+}

@@ -1,0 +1,73 @@
+// The application object, message boxes and the standard error box.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+// Windows colour value: red in the lowest byte, then green, then blue.
+using TColor = std::uint32_t;
+constexpr TColor RGBColor(unsigned r, unsigned g, unsigned b) {
+  return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
+}
+constexpr TColor clBlack = RGBColor(0, 0, 0);
+constexpr TColor clWhite = RGBColor(255, 255, 255);
+constexpr TColor clGray = RGBColor(128, 128, 128);
+constexpr TColor clSilver = RGBColor(192, 192, 192);
+constexpr TColor clNavy = RGBColor(0, 0, 128);
+constexpr TColor clMaroon = RGBColor(128, 0, 0);
+constexpr TColor clPurple = RGBColor(128, 0, 128);
+constexpr TColor clGreen = RGBColor(0, 128, 0);
+constexpr TColor clRed = RGBColor(255, 0, 0);
+constexpr TColor clBtnFace = RGBColor(240, 240, 240);
+
+class TApplication {
+ public:
+  // Runs pending window events, but only when a few milliseconds have passed
+  // since the last dispatch: long loops call this per byte or per entry, and
+  // it must cost next to nothing then.
+  void ProcessMessages() {
+    if (++calls_ < kCallsPerClockLook) return;
+    calls_ = 0;
+    Tick();
+  }
+  std::string Title;  // Windows-1251; caption of the standard error box
+  // Switched off only by benchmarks, to measure the price of dispatching.
+  bool DispatchEnabled = true;
+  // The longest time between two dispatches since ResetGapStats (ms).
+  double LongestGapMs() const { return longestGap_.count() / 1e6; }
+  void ResetGapStats();
+  // Shows the standard error box for an exception that ended a handler.
+  void ShowException(const std::exception& e);
+  void ShowException(std::string_view message);
+
+ private:
+  static constexpr int kCallsPerClockLook = 32;
+  void Tick();
+  int calls_ = 0;
+  std::chrono::steady_clock::time_point last_{};
+  std::chrono::nanoseconds longestGap_{0};
+};
+extern TApplication Application;
+
+// Runs a handler; an exception ends it and is shown in the standard error
+// box, and the program goes on. No exception crosses an event boundary.
+template <typename F>
+void Guard(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Application.ShowException(e);
+  } catch (...) {
+    Application.ShowException("Unknown error");
+  }
+}
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
+enum TMsgDlgBtn : unsigned { mbOK = 1, mbCancel = 2 };
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+// A modal message box; returns the button pressed (closing it counts as
+// Cancel when there is one, else OK).
+int MessageDlg(std::string_view text, TMsgDlgType type, unsigned buttons);

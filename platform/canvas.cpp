@@ -1,0 +1,146 @@
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include "platform/controls.h"
+#include "platform/qtbridge.h"
+
+// Maps the fonts the windows are designed with to fonts this system has:
+// Arial to its metric twin, the Windows bitmap fonts to a plain sans.
+QFont MakeQFont(const TFontSpec& f) {
+  QString family = QStringLiteral("DejaVu Sans");
+  if (f.Name == "Arial") family = QStringLiteral("Liberation Sans");
+  QFont q(family);
+  q.setPixelSize(f.Height > 0 ? f.Height : 11);
+  q.setBold(f.Bold);
+  q.setHintingPreference(QFont::PreferFullHinting);
+  return q;
+}
+
+void TCanvas::Attach(QImage* image, std::function<void()> changed) {
+  image_ = image;
+  changed_ = std::move(changed);
+}
+
+int TCanvas::Width() const { return image_ ? image_->width() : 0; }
+int TCanvas::Height() const { return image_ ? image_->height() : 0; }
+
+void TCanvas::Plot(int x, int y, unsigned int rgb) {
+  if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return;
+  auto* line = reinterpret_cast<QRgb*>(image_->scanLine(y));
+  if (Pen.Mode == pmXor)
+    line[x] = 0xFF000000u | ((line[x] ^ rgb) & 0x00FFFFFFu);
+  else
+    line[x] = rgb;
+}
+
+void TCanvas::FillRect(int x1, int y1, int x2, int y2) {
+  if (!image_) return;
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, image_->width());
+  y2 = std::min(y2, image_->height());
+  unsigned int rgb = ToQRgb(Brush.Color);
+  for (int y = y1; y < y2; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image_->scanLine(y));
+    for (int x = x1; x < x2; ++x) line[x] = rgb;
+  }
+  Changed();
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  if (!image_) return;
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x2 - x1 < 1 || y2 - y1 < 1) return;
+  TPenMode mode = Pen.Mode;
+  Pen.Mode = pmCopy;
+  FillRect(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
+  Pen.Mode = mode;
+  unsigned int pen = ToQRgb(Pen.Color);
+  for (int x = x1; x < x2; ++x) {
+    Plot(x, y1, pen);
+    if (y2 - 1 != y1) Plot(x, y2 - 1, pen);
+  }
+  for (int y = y1 + 1; y < y2 - 1; ++y) {
+    Plot(x1, y, pen);
+    if (x2 - 1 != x1) Plot(x2 - 1, y, pen);
+  }
+  Changed();
+}
+
+void TCanvas::MoveTo(int x, int y) {
+  penX_ = x;
+  penY_ = y;
+}
+
+void TCanvas::LineTo(int x, int y) {
+  unsigned int pen = ToQRgb(Pen.Color);
+  int x0 = penX_, y0 = penY_;
+  int dx = std::abs(x - x0), dy = -std::abs(y - y0);
+  int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
+  int err = dx + dy;
+  while (!(x0 == x && y0 == y)) {
+    Plot(x0, y0, pen);
+    int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x0 += sx; }
+    if (e2 <= dx) { err += dx; y0 += sy; }
+  }
+  penX_ = x;
+  penY_ = y;
+  Changed();
+}
+
+void TCanvas::TextOut(int x, int y, std::string_view text) {
+  if (!image_ || text.empty()) return;
+  QFont f = MakeQFont(Font);
+  f.setStyleStrategy(QFont::NoAntialias);
+  QFontMetrics fm(f);
+  QString s = ToQ(text);
+  int w = fm.horizontalAdvance(s);
+  int h = fm.height();
+  QPainter p(image_);
+  p.fillRect(QRect(x, y, w, h), ToQColor(Brush.Color));
+  p.setFont(f);
+  p.setPen(ToQColor(Font.Color));
+  p.drawText(x, y + fm.ascent(), s);
+  p.end();
+  penX_ = x + w;
+  Changed();
+}
+
+int TCanvas::TextWidth(std::string_view text) const {
+  QFontMetrics fm(MakeQFont(Font));
+  return fm.horizontalAdvance(ToQ(text));
+}
+
+int TCanvas::TextHeight(std::string_view) const {
+  QFontMetrics fm(MakeQFont(Font));
+  return fm.height();
+}
+
+TColor TCanvas::Pixel(int x, int y) const {
+  if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return 0;
+  return FromQRgb(image_->pixel(x, y));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor c) {
+  TPenMode m = Pen.Mode;
+  Pen.Mode = pmCopy;
+  Plot(x, y, ToQRgb(c));
+  Pen.Mode = m;
+  Changed();
+}
+
+void TCanvas::CopyRect(int dx1, int dy1, int dx2, int dy2, const TCanvas& src, int sx1, int sy1,
+                       int sx2, int sy2) {
+  if (!image_ || !src.image_) return;
+  QPainter p(image_);
+  p.drawImage(QRect(dx1, dy1, dx2 - dx1, dy2 - dy1), *src.image_,
+              QRect(sx1, sy1, sx2 - sx1, sy2 - sy1));
+  p.end();
+  Changed();
+}

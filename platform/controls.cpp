@@ -1,0 +1,456 @@
+#include "platform/controls.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "platform/qtbridge.h"
+#include "platform/text.h"
+#include "platform/widgets.h"
+
+namespace {
+
+// Key preview: a form's key handlers see every key before the focused
+// control, which receives it afterwards.
+class KeyPreviewFilter : public QObject {
+ public:
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (ev->type() != QEvent::KeyPress) return false;
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!w || !w->isWidgetType()) return false;
+    // Deliver once per key: to the widget that has the focus, or to the
+    // window itself when nothing inside it has.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? w != focus : w != w->window()) return false;
+    auto* fw = dynamic_cast<FormWidget*>(w->window());
+    if (!fw || !fw->form_->KeyPreview) return false;
+    auto* ke = static_cast<QKeyEvent*>(ev);
+    std::uint16_t vk = 0;
+    int k = ke->key();
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) vk = static_cast<std::uint16_t>(VK_F1 + (k - Qt::Key_F1));
+    else if (k == Qt::Key_Delete) vk = VK_DELETE;
+    else if (k == Qt::Key_Backspace) vk = VK_BACK;
+    else if (k == Qt::Key_Return || k == Qt::Key_Enter) vk = VK_RETURN;
+    else if (k == Qt::Key_Escape) vk = VK_ESCAPE;
+    else if (k == Qt::Key_Tab) vk = VK_TAB;
+    else if (k == Qt::Key_Left) vk = VK_LEFT;
+    else if (k == Qt::Key_Right) vk = VK_RIGHT;
+    else if (k == Qt::Key_Up) vk = VK_UP;
+    else if (k == Qt::Key_Down) vk = VK_DOWN;
+    else if (k == Qt::Key_Space) vk = VK_SPACE;
+    else if (k >= Qt::Key_0 && k <= Qt::Key_9) vk = static_cast<std::uint16_t>(k);
+    else if (k >= Qt::Key_A && k <= Qt::Key_Z) vk = static_cast<std::uint16_t>(k);
+    TForm* form = fw->form_;
+    if (vk) form->DeliverKeyDown(vk);
+    // The character the key makes, converted once to Windows-1251 here.
+    char ch = 0;
+    if (vk == VK_BACK) ch = 8;
+    else if (vk == VK_RETURN) ch = 13;
+    else if (vk == VK_ESCAPE) ch = 27;
+    else if (!ke->text().isEmpty() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      QChar q = ke->text().at(0);
+      if (q.unicode() >= 32) {
+        unsigned char b = UnicodeToCp1251(q.unicode());
+        ch = static_cast<char>(b);
+      }
+    }
+    if (ch && !form->DeliverKeyPress(ch)) return true;
+    return false;
+  }
+};
+
+void EnsureKeyFilter() {
+  static KeyPreviewFilter* filter = nullptr;
+  if (!filter && qApp) {
+    filter = new KeyPreviewFilter;
+    qApp->installEventFilter(filter);
+  }
+}
+
+}  // namespace
+
+// ---- TControl ----
+
+TControl::~TControl() = default;
+
+void TControl::Init(QWidget* w, TControl* parent) {
+  widget_ = w;
+  if (parent) {
+    w->setParent(parent->Widget());
+    w->show();
+  }
+}
+
+int TControl::Left() const { return widget_->x(); }
+int TControl::Top() const { return widget_->y(); }
+int TControl::Width() const { return widget_->width(); }
+int TControl::Height() const { return widget_->height(); }
+void TControl::SetLeft(int v) { widget_->move(v, widget_->y()); }
+void TControl::SetTop(int v) { widget_->move(widget_->x(), v); }
+void TControl::SetWidth(int v) { widget_->resize(v, widget_->height()); }
+void TControl::SetHeight(int v) { widget_->resize(widget_->width(), v); }
+void TControl::SetBounds(int l, int t, int w, int h) { widget_->setGeometry(l, t, w, h); }
+void TControl::SetVisible(bool v) {
+  visible_ = v;
+  widget_->setVisible(v);
+}
+void TControl::SetHint(std::string_view hint) { widget_->setToolTip(ToQ(hint)); }
+bool TControl::Focused() const { return widget_->hasFocus(); }
+void TControl::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
+void TControl::SetFont(const TFontSpec& f) {
+  font_ = f;
+  widget_->setFont(MakeQFont(f));
+  QPalette pal = widget_->palette();
+  pal.setColor(QPalette::WindowText, ToQColor(f.Color));
+  pal.setColor(QPalette::ButtonText, ToQColor(f.Color));
+  pal.setColor(QPalette::Text, ToQColor(f.Color));
+  widget_->setPalette(pal);
+}
+
+// ---- TForm ----
+
+void FormWidget::paintEvent(QPaintEvent* e) {
+  QWidget::paintEvent(e);
+  QRect r = e->rect();
+  form_->DeliverPaint(r.x(), r.y(), r.width(), r.height());
+}
+void FormWidget::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  form_->DeliverResize();
+}
+void FormWidget::closeEvent(QCloseEvent* e) {
+  if (form_->DeliverClose()) e->accept();
+  else e->ignore();
+}
+void FormWidget::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) form_->DeliverActivate();
+}
+
+TForm::TForm() {
+  EnsureKeyFilter();
+  auto* w = new FormWidget(this);
+  w->setAutoFillBackground(true);
+  Init(w, nullptr);
+  visible_ = false;
+  SetFont(TFontSpec{});
+  SetColor(clBtnFace);
+}
+
+TForm::~TForm() { delete widget_; }
+
+void TForm::SetCaption(std::string_view text) {
+  caption_ = std::string(text);
+  widget_->setWindowTitle(ToQ(text));
+}
+void TForm::SetClientSize(int w, int h) { widget_->resize(w, h); }
+void TForm::SetColor(TColor c) {
+  QPalette pal = widget_->palette();
+  pal.setColor(QPalette::Window, ToQColor(c));
+  widget_->setPalette(pal);
+}
+void TForm::SetFixedSize(bool fixed) {
+  if (fixed) widget_->setFixedSize(widget_->size());
+}
+void TForm::Close() { widget_->close(); }
+bool TForm::IsActive() const { return widget_->isActiveWindow(); }
+void TForm::ShowModeless() {
+  SetVisible(true);
+  widget_->raise();
+  widget_->activateWindow();
+}
+
+void TForm::DeliverKeyDown(std::uint16_t key) { Guard([&] { FormKeyDown(key); }); }
+bool TForm::DeliverKeyPress(char key) {
+  Guard([&] { FormKeyPress(key); });
+  return key != 0;
+}
+void TForm::DeliverPaint(int, int, int, int) { Guard([&] { FormPaint(); }); }
+void TForm::DeliverResize() { Guard([&] { FormResize(); }); }
+void TForm::DeliverActivate() { Guard([&] { FormActivate(); }); }
+bool TForm::DeliverClose() {
+  bool close = false;
+  Guard([&] { close = FormClose(); });
+  return close;
+}
+
+// ---- TPaintBox ----
+
+PaintWidget::PaintWidget(TPaintBox* box, QWidget* parent) : QWidget(parent), box_(box) {
+  // The buffer covers the whole control, so the window beneath never needs
+  // painting again for it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+}
+void PaintWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (image_) p.drawImage(0, 0, *image_);
+}
+void PaintWidget::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  box_->ResizeBuffer();
+}
+
+namespace {
+unsigned ShiftOf(QMouseEvent* e) {
+  unsigned s = 0;
+  if (e->modifiers() & Qt::ShiftModifier) s |= ssShift;
+  if (e->modifiers() & Qt::AltModifier) s |= ssAlt;
+  if (e->modifiers() & Qt::ControlModifier) s |= ssCtrl;
+  if (e->buttons() & Qt::LeftButton) s |= ssLeft;
+  if (e->buttons() & Qt::RightButton) s |= ssRight;
+  if (e->buttons() & Qt::MiddleButton) s |= ssMiddle;
+  return s;
+}
+TMouseButton ButtonOf(QMouseEvent* e) {
+  if (e->button() == Qt::RightButton) return mbRight;
+  if (e->button() == Qt::MiddleButton) return mbMiddle;
+  return mbLeft;
+}
+}  // namespace
+
+void PaintWidget::mousePressEvent(QMouseEvent* e) {
+  if (box_->OnMouseDown) {
+    auto b = ButtonOf(e);
+    auto s = ShiftOf(e);
+    int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
+    Guard([&] { box_->OnMouseDown(b, s, x, y); });
+  }
+}
+void PaintWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (box_->OnMouseMove) {
+    auto s = ShiftOf(e);
+    int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
+    Guard([&] { box_->OnMouseMove(s, x, y); });
+  }
+}
+void PaintWidget::mouseReleaseEvent(QMouseEvent* e) {
+  if (box_->OnMouseUp) {
+    auto b = ButtonOf(e);
+    auto s = ShiftOf(e);
+    int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
+    Guard([&] { box_->OnMouseUp(b, s, x, y); });
+  }
+}
+void PaintWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+  // A double click is also a press, as the platform the program was
+  // designed for reports it.
+  mousePressEvent(e);
+  if (box_->OnDblClick) Guard([&] { box_->OnDblClick(); });
+}
+
+TPaintBox::TPaintBox(TControl* parent) {
+  auto* w = new PaintWidget(this, nullptr);
+  Init(w, parent);
+  ResizeBuffer();
+}
+TPaintBox::~TPaintBox() = default;
+
+void TPaintBox::ResizeBuffer() {
+  auto* w = static_cast<PaintWidget*>(widget_);
+  int width = std::max(1, w->width()), height = std::max(1, w->height());
+  if (buffer_ && buffer_->width() == width && buffer_->height() == height) return;
+  auto img = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
+  img->fill(Qt::white);
+  if (buffer_) {
+    QPainter p(img.get());
+    p.drawImage(0, 0, *buffer_);
+  }
+  buffer_ = std::move(img);
+  w->image_ = buffer_.get();
+  Canvas.Attach(buffer_.get(), [w] { w->update(); });
+}
+
+// ---- Simple controls ----
+
+TLabel::TLabel(TControl* parent) {
+  auto* l = new QLabel;
+  l->setTextFormat(Qt::PlainText);
+  l->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Init(l, parent);
+}
+void TLabel::SetCaption(std::string_view text) {
+  caption_ = std::string(text);
+  auto* l = static_cast<QLabel*>(widget_);
+  l->setText(ToQ(text));
+  l->adjustSize();
+}
+void TLabel::SetFontColor(TColor c) {
+  font_.Color = c;
+  SetFont(font_);
+}
+
+TProgressBar::TProgressBar(TControl* parent) {
+  auto* p = new QProgressBar;
+  p->setRange(0, 1000);
+  p->setTextVisible(false);
+  Init(p, parent);
+}
+void TProgressBar::SetPosition(int v) {
+  v = std::clamp(v, 0, 1000);
+  if (OnPositionSet) OnPositionSet(v);
+  if (v == position_) return;
+  position_ = v;
+  static_cast<QProgressBar*>(widget_)->setValue(v);
+}
+
+TPanel::TPanel(TControl* parent) {
+  auto* f = new QFrame;
+  f->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  f->setAutoFillBackground(true);
+  Init(f, parent);
+}
+
+TBevel::TBevel(TControl* parent) {
+  auto* f = new QFrame;
+  f->setFrameStyle(QFrame::Box | QFrame::Raised);
+  f->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Init(f, parent);
+  f->lower();
+}
+
+class SpeedButtonWidget : public QToolButton {
+ public:
+  SpeedButtonWidget(TSpeedButton* b) : b_(b) { setFocusPolicy(Qt::NoFocus); setAutoRaise(false); }
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    QToolButton::mousePressEvent(e);
+    if (b_->OnMouseDown) {
+      TMouseButton mb = e->button() == Qt::RightButton ? mbRight
+                        : e->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
+      Guard([&] { b_->OnMouseDown(mb); });
+    }
+  }
+ private:
+  TSpeedButton* b_;
+};
+
+TSpeedButton::TSpeedButton(TControl* parent) {
+  auto* b = new SpeedButtonWidget(this);
+  QObject::connect(b, &QToolButton::clicked, [this] { Click(); });
+  Init(b, parent);
+}
+void TSpeedButton::Click() {
+  if (OnClick) Guard([&] { OnClick(); });
+}
+void TSpeedButton::SetCaption(std::string_view text) {
+  static_cast<QToolButton*>(widget_)->setText(ToQ(text));
+}
+void TSpeedButton::SetGlyph(const std::function<void(TCanvas&)>& draw, int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(ToQColor(clBtnFace));
+  TCanvas c;
+  c.Attach(&img, nullptr);
+  draw(c);
+  QImage masked = img.convertToFormat(QImage::Format_ARGB32);
+  QRgb face = ToQRgb(clBtnFace);
+  for (int y = 0; y < masked.height(); ++y)
+    for (int x = 0; x < masked.width(); ++x)
+      if (masked.pixel(x, y) == face) masked.setPixel(x, y, 0);
+  auto* b = static_cast<QToolButton*>(widget_);
+  b->setIcon(QIcon(QPixmap::fromImage(masked)));
+  b->setIconSize(QSize(w, h));
+}
+
+TEdit::TEdit(TControl* parent) {
+  auto* e = new QLineEdit;
+  QObject::connect(e, &QLineEdit::textChanged, [this] {
+    if (OnChange) Guard([&] { OnChange(); });
+  });
+  Init(e, parent);
+}
+void TEdit::SetText(std::string_view text) { static_cast<QLineEdit*>(widget_)->setText(ToQ(text)); }
+std::string TEdit::Text() const { return FromQ(static_cast<QLineEdit*>(widget_)->text()); }
+void TEdit::SetColor(TColor c) {
+  QPalette pal = widget_->palette();
+  pal.setColor(QPalette::Base, ToQColor(c));
+  widget_->setPalette(pal);
+}
+
+TComboBox::TComboBox(TControl* parent) {
+  auto* c = new QComboBox;
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  QObject::connect(c, &QComboBox::editTextChanged, [this] {
+    if (OnChange) Guard([&] { OnChange(); });
+  });
+  Init(c, parent);
+}
+void TComboBox::SetItems(const std::vector<std::string>& items) {
+  auto* c = static_cast<QComboBox*>(widget_);
+  QSignalBlocker block(c);
+  QString keep = c->currentText();
+  c->clear();
+  for (const auto& s : items) c->addItem(ToQ(s));
+  c->setEditText(keep);
+}
+void TComboBox::SetText(std::string_view text) { static_cast<QComboBox*>(widget_)->setEditText(ToQ(text)); }
+std::string TComboBox::Text() const { return FromQ(static_cast<QComboBox*>(widget_)->currentText()); }
+void TComboBox::SetColor(TColor c) {
+  QPalette pal = widget_->palette();
+  pal.setColor(QPalette::Base, ToQColor(c));
+  pal.setColor(QPalette::Button, ToQColor(c));
+  widget_->setPalette(pal);
+}
+
+// Two arrow buttons stacked, as the classic up-down control.
+class UpDownWidget : public QWidget {
+ public:
+  explicit UpDownWidget(TUpDown* u) : u_(u) {
+    up_ = new QToolButton(this);
+    down_ = new QToolButton(this);
+    up_->setArrowType(Qt::UpArrow);
+    down_->setArrowType(Qt::DownArrow);
+    up_->setAutoRepeat(true);
+    down_->setAutoRepeat(true);
+    up_->setFocusPolicy(Qt::NoFocus);
+    down_->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(up_, &QToolButton::clicked, [this] { u_->Step(+1); });
+    QObject::connect(down_, &QToolButton::clicked, [this] { u_->Step(-1); });
+  }
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    int h = height() / 2;
+    up_->setGeometry(0, 0, width(), h);
+    down_->setGeometry(0, h, width(), height() - h);
+  }
+ private:
+  TUpDown* u_;
+  QToolButton *up_, *down_;
+};
+
+TUpDown::TUpDown(TControl* parent) { Init(new UpDownWidget(this), parent); }
+void TUpDown::SetRange(int lo, int hi) {
+  min_ = lo;
+  max_ = hi;
+  position_ = std::clamp(position_, lo, hi);
+}
+void TUpDown::SetPosition(int v) { position_ = std::clamp(v, min_, max_); }
+void TUpDown::Step(int delta) {
+  bool allow = true;
+  if (OnChanging) {
+    Guard([&] { allow = OnChanging(delta); });
+  }
+  if (allow) position_ = std::clamp(position_ + delta, min_, max_);
+}
+
+TCheckBox::TCheckBox(TControl* parent) {
+  auto* c = new QCheckBox;
+  c->setFocusPolicy(Qt::TabFocus);
+  QObject::connect(c, &QCheckBox::clicked, [this] {
+    if (OnClick) Guard([&] { OnClick(); });
+  });
+  Init(c, parent);
+}
+void TCheckBox::SetCaption(std::string_view text) { static_cast<QCheckBox*>(widget_)->setText(ToQ(text)); }
+bool TCheckBox::Checked() const { return static_cast<QCheckBox*>(widget_)->isChecked(); }
+void TCheckBox::SetChecked(bool v) { static_cast<QCheckBox*>(widget_)->setChecked(v); }

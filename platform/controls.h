@@ -1,0 +1,378 @@
+// Forms and controls with the roles the program's windows expect of them,
+// built on Qt Widgets. Subsystem code sees only these classes; the Qt
+// widgets behind them stay inside platform/.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/app.h"
+
+class QWidget;
+class QImage;
+class QTimer;
+
+// ---- Canvas ----
+
+enum TPenMode { pmCopy, pmXor };
+
+struct TFontSpec {
+  std::string Name = "MS Sans Serif";
+  int Height = 11;  // character height in pixels
+  TColor Color = clBlack;
+  bool Bold = false;
+};
+
+struct TPen {
+  TColor Color = clBlack;
+  TPenMode Mode = pmCopy;
+};
+struct TBrush {
+  TColor Color = clWhite;
+};
+
+// Draws at once into a 32-bit pixel buffer; boxes and lines are pixel-exact
+// and never antialiased.
+class TCanvas {
+ public:
+  TPen Pen;
+  TBrush Brush;
+  TFontSpec Font;
+
+  // Outline of one pixel in the pen colour, inside in the brush colour,
+  // covering x1 <= x < x2, y1 <= y < y2.
+  void Rectangle(int x1, int y1, int x2, int y2);
+  // The brush colour over x1 <= x < x2, y1 <= y < y2, no outline.
+  void FillRect(int x1, int y1, int x2, int y2);
+  void MoveTo(int x, int y);
+  // Draws from the pen position to (x, y), leaving out the end point.
+  void LineTo(int x, int y);
+  // Text with its top-left corner at (x, y), on an opaque background in the
+  // brush colour.
+  void TextOut(int x, int y, std::string_view text);
+  int TextWidth(std::string_view text) const;
+  int TextHeight(std::string_view text) const;
+  TColor Pixel(int x, int y) const;
+  void SetPixel(int x, int y, TColor c);
+  // Copies a rectangle of another canvas onto this one.
+  void CopyRect(int dx1, int dy1, int dx2, int dy2, const TCanvas& src, int sx1, int sy1,
+                int sx2, int sy2);
+  int Width() const;
+  int Height() const;
+
+  // Platform side: the buffer and who to tell of a change.
+  void Attach(QImage* image, std::function<void()> changed);
+  QImage* Image() const { return image_; }
+
+ private:
+  void Plot(int x, int y, unsigned int rgb);
+  void Changed() const {
+    if (changed_) changed_();
+  }
+  QImage* image_ = nullptr;
+  std::function<void()> changed_;
+  int penX_ = 0, penY_ = 0;
+};
+
+// ---- Controls ----
+
+class TControl {
+ public:
+  virtual ~TControl();
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetLeft(int v);
+  void SetTop(int v);
+  void SetWidth(int v);
+  void SetHeight(int v);
+  void SetBounds(int l, int t, int w, int h);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  void SetHint(std::string_view hint);
+  bool Focused() const;
+  void SetFocus();
+  void SetFont(const TFontSpec& f);
+  const TFontSpec& Font() const { return font_; }
+  QWidget* Widget() const { return widget_; }
+
+ protected:
+  TControl() = default;
+  void Init(QWidget* w, TControl* parent);
+  QWidget* widget_ = nullptr;
+  TFontSpec font_;
+  bool visible_ = true;
+};
+
+class TForm : public TControl {
+ public:
+  TForm();
+  ~TForm() override;
+  void SetCaption(std::string_view text);
+  const std::string& Caption() const { return caption_; }
+  // The client area.
+  void SetClientSize(int w, int h);
+  int ClientWidth() const { return Width(); }
+  int ClientHeight() const { return Height(); }
+  void SetColor(TColor c);
+  void SetFixedSize(bool fixed);
+  void Close();
+  bool IsActive() const;
+  void ShowModeless();
+  // The control that has the keyboard focus, or null.
+  bool HasFocus(const TControl& c) const { return c.Focused(); }
+
+  // Handlers; a form overrides those it uses.
+  virtual void FormPaint() {}
+  virtual void FormResize() {}
+  virtual void FormActivate() {}
+  // Returns false to keep the window open.
+  virtual bool FormClose() { return true; }
+  virtual void FormKeyDown(std::uint16_t& key) { (void)key; }
+  virtual void FormKeyPress(char& key) { (void)key; }
+  bool KeyPreview = true;
+
+  // Platform side.
+  void DeliverKeyDown(std::uint16_t key);
+  bool DeliverKeyPress(char key);  // false when the form swallowed the key
+  void DeliverPaint(int x, int y, int w, int h);
+  void DeliverResize();
+  void DeliverActivate();
+  bool DeliverClose();
+
+ private:
+  std::string caption_;
+};
+
+// Virtual key codes that the handlers compare against.
+enum : std::uint16_t {
+  VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_ESCAPE = 27, VK_SPACE = 32,
+  VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_DELETE = 46,
+  VK_F1 = 112, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F10, VK_F11, VK_F12
+};
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftFlags : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+
+class TPaintBox : public TControl {
+ public:
+  explicit TPaintBox(TControl* parent);
+  ~TPaintBox() override;
+  TCanvas Canvas;
+  std::function<void(TMouseButton, unsigned, int, int)> OnMouseDown, OnMouseUp;
+  std::function<void(unsigned, int, int)> OnMouseMove;
+  std::function<void()> OnDblClick;
+  // Platform side: keeps the pixel buffer at the control's size.
+  void ResizeBuffer();
+ private:
+  std::unique_ptr<QImage> buffer_;
+};
+
+class TLabel : public TControl {
+ public:
+  explicit TLabel(TControl* parent);
+  void SetCaption(std::string_view text);
+  const std::string& Caption() const { return caption_; }
+  void SetFontColor(TColor c);
+ private:
+  std::string caption_;
+};
+
+class TProgressBar : public TControl {
+ public:
+  explicit TProgressBar(TControl* parent);
+  void SetPosition(int v);
+  int Position() const { return position_; }
+  // Told of every position set, changed or not (tests watch the bar so).
+  std::function<void(int)> OnPositionSet;
+ private:
+  int position_ = 0;
+};
+
+class TPanel : public TControl {
+ public:
+  explicit TPanel(TControl* parent);
+};
+
+class TBevel : public TControl {
+ public:
+  explicit TBevel(TControl* parent);
+};
+
+class TSpeedButton : public TControl {
+ public:
+  explicit TSpeedButton(TControl* parent);
+  void SetCaption(std::string_view text);
+  // A small picture drawn by the caller on a canvas of the button's size.
+  void SetGlyph(const std::function<void(TCanvas&)>& draw, int w, int h);
+  std::function<void()> OnClick;
+  std::function<void(TMouseButton)> OnMouseDown;
+  // Platform side.
+  void Click();
+};
+
+class TEdit : public TControl {
+ public:
+  explicit TEdit(TControl* parent);
+  void SetText(std::string_view text);
+  std::string Text() const;
+  void SetColor(TColor c);
+  std::function<void()> OnChange;
+};
+
+class TComboBox : public TControl {
+ public:
+  explicit TComboBox(TControl* parent);
+  void SetItems(const std::vector<std::string>& items);
+  void SetText(std::string_view text);
+  std::string Text() const;
+  void SetColor(TColor c);
+  std::function<void()> OnChange;
+};
+
+class TUpDown : public TControl {
+ public:
+  explicit TUpDown(TControl* parent);
+  void SetRange(int lo, int hi);
+  void SetPosition(int v);
+  int Position() const { return position_; }
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  // Asked before the position moves by `delta` (+1 up, -1 down); false keeps it.
+  std::function<bool(int delta)> OnChanging;
+  // Platform side: one click of the arrows.
+  void Step(int delta);
+ private:
+  int position_ = 0, min_ = 0, max_ = 100;
+};
+
+class TCheckBox : public TControl {
+ public:
+  explicit TCheckBox(TControl* parent);
+  void SetCaption(std::string_view text);
+  bool Checked() const;
+  void SetChecked(bool v);
+  std::function<void()> OnClick;
+};
+
+class TImage : public TControl {
+ public:
+  explicit TImage(TControl* parent);
+  ~TImage() override;
+  // Loads a picture file: .jpg/.jpeg through libjpeg, .bmp/.gif/.ico through
+  // Qt; other endings and unreadable files raise EPictureError.
+  void LoadFromFile(std::string_view name);
+  void SetCenter(bool c);
+  // A canvas on a bitmap of the given size (for pictures the program draws).
+  TCanvas& BitmapCanvas(int w, int h);
+  const QImage* Picture() const { return picture_.get(); }
+ private:
+  void Refresh();
+  std::unique_ptr<QImage> picture_;
+  TCanvas canvas_;
+  bool center_ = false;
+};
+
+class EPictureError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A string grid of a few columns whose cells hold Windows-1251 text. It has no
+// fixed rows or columns, no lines between cells and no editing.
+class TStringGrid : public TControl {
+ public:
+  explicit TStringGrid(TControl* parent);
+  ~TStringGrid() override;
+  int ColCount() const { return colCount_; }
+  void SetColCount(int n);
+  int RowCount() const { return rowCount_; }
+  void SetRowCount(int n);
+  const std::string& Cells(int col, int row) const;
+  void SetCells(int col, int row, std::string_view text);
+  int Row() const { return row_; }
+  // Moving to another row raises OnClick at once; the current row raises
+  // nothing.
+  void SetRow(int r);
+  int Col() const { return col_; }
+  void SetCol(int c);
+  int ColWidth(int c) const;
+  void SetColWidth(int c, int w);
+  int DefaultRowHeight() const { return rowHeight_; }
+  void SetDefaultRowHeight(int h);
+  int TopRow() const { return topRow_; }
+  void SetColor(TColor c) { color_ = c; Repaint(); }
+  TColor Color() const { return color_; }
+  struct CellRect { int Left, Top, Right, Bottom; };
+  enum DrawState : unsigned { gdSelected = 1, gdFocused = 2 };
+  std::function<void()> OnClick;
+  std::function<void(int col, int row, CellRect rect, unsigned state)> OnDrawCell;
+  // The canvas that OnDrawCell paints on.
+  TCanvas Canvas;
+
+  // Platform side.
+  void Repaint();
+  void PaintInto(QImage& img);
+  void MouseClick(int x, int y, bool release);
+  void KeyMove(int delta);
+  void ScrollTo(int top);
+  int VisibleRows() const;
+
+ private:
+  void EnsureVisible();
+  int colCount_ = 2, rowCount_ = 0, row_ = 0, col_ = 0, topRow_ = 0, rowHeight_ = 15;
+  TColor color_ = clWhite;
+  std::vector<int> colWidths_;
+  std::vector<std::string> cells_;  // row-major
+};
+
+// ---- Dialogs, media, shell, printer ----
+
+class TOpenDialog {
+ public:
+  std::string Title, InitialDir, Filter, FileName;  // Windows-1251
+  // Runs the dialog modally; true when the user chose a file. FileName then
+  // holds the full path.
+  bool Execute(bool save = false);
+};
+class TSaveDialog : public TOpenDialog {
+ public:
+  bool Execute() { return TOpenDialog::Execute(true); }
+};
+
+class EMCIDeviceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TMediaPlayer {
+ public:
+  TMediaPlayer();
+  ~TMediaPlayer();
+  std::string FileName;  // Windows-1251, relative to the current folder
+  // Stops what plays, then opens FileName; raises EMCIDeviceError when it
+  // cannot be opened.
+  void Open();
+  // Starts playing and returns at once; silent without a sound device.
+  void Play();
+  void Stop();
+  // The last file opened and how many times Play ran (for tests).
+  std::string LastOpened;
+  int PlayCount = 0;
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Opens a page or a file in the default browser; the result is not examined.
+void ShellOpen(std::string_view path);
+
+// The default printer's resolution in dots per inch (0 when unknown).
+int PrinterDpiXOfDefault();
+int PrinterDpiYOfDefault();

@@ -1,0 +1,214 @@
+// Pictures, file dialogs, the media player, the shell and the printer.
+#include <csetjmp>
+#include <cstdio>
+
+#include <QApplication>
+#include <QAudioOutput>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QUrl>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+#include "platform/controls.h"
+#include "platform/qtbridge.h"
+#include "platform/rtl.h"
+#include "platform/text.h"
+
+// ---- Pictures ----
+
+namespace {
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void JpegErrorExit(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+// Decodes a JPEG file through libjpeg into a 32-bit image.
+QImage DecodeJpeg(const std::string& hostPath) {
+  std::FILE* f = std::fopen(hostPath.c_str(), "rb");
+  if (!f) throw EPictureError("Cannot open file " + hostPath);
+  jpeg_decompress_struct cinfo;
+  JpegError err;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = JpegErrorExit;
+  QImage img;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(f);
+    throw EPictureError(std::string("JPEG error: ") + err.message);
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_stdio_src(&cinfo, f);
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  if (cinfo.output_width > 16384 || cinfo.output_height > 16384) {
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(f);
+    throw EPictureError("Picture too large");
+  }
+  img = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
+               QImage::Format_RGB32);
+  std::vector<unsigned char> row(static_cast<std::size_t>(cinfo.output_width) * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    unsigned char* rows[1] = {row.data()};
+    int y = static_cast<int>(cinfo.output_scanline);
+    jpeg_read_scanlines(&cinfo, rows, 1);
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (unsigned x = 0; x < cinfo.output_width; ++x)
+      line[x] = qRgb(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  std::fclose(f);
+  return img;
+}
+
+}  // namespace
+
+TImage::TImage(TControl* parent) {
+  auto* l = new QLabel;
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Init(l, parent);
+}
+TImage::~TImage() = default;
+
+void TImage::LoadFromFile(std::string_view name) {
+  std::string host = Cp1251ToUtf8(name);
+  QString suffix = QFileInfo(QString::fromStdString(host)).suffix().toLower();
+  QImage img;
+  if (suffix == "jpg" || suffix == "jpeg") {
+    img = DecodeJpeg(host);
+  } else if (suffix == "bmp" || suffix == "gif" || suffix == "ico") {
+    QImageReader reader(QString::fromStdString(host));
+    img = reader.read();
+    if (img.isNull()) throw EPictureError(reader.errorString().toStdString());
+    img = img.convertToFormat(QImage::Format_RGB32);
+  } else {
+    throw EPictureError("Unknown picture file extension (." + suffix.toStdString() + ")");
+  }
+  picture_ = std::make_unique<QImage>(std::move(img));
+  Refresh();
+}
+
+void TImage::SetCenter(bool c) {
+  center_ = c;
+  static_cast<QLabel*>(widget_)->setAlignment(c ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignTop));
+}
+
+TCanvas& TImage::BitmapCanvas(int w, int h) {
+  if (!picture_ || picture_->width() != w || picture_->height() != h) {
+    picture_ = std::make_unique<QImage>(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
+    picture_->fill(Qt::white);
+  }
+  canvas_.Attach(picture_.get(), [this] { Refresh(); });
+  return canvas_;
+}
+
+void TImage::Refresh() {
+  auto* l = static_cast<QLabel*>(widget_);
+  if (picture_) l->setPixmap(QPixmap::fromImage(*picture_));
+  else l->clear();
+}
+
+// ---- Dialogs ----
+
+bool TOpenDialog::Execute(bool save) {
+  QFileDialog dlg(QApplication::activeWindow(), ToQ(Title), ToQ(InitialDir));
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // "description|pattern|description|pattern" as the classic dialogs take it.
+  QStringList parts = ToQ(Filter).split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1] + ")";
+  if (!filters.isEmpty()) dlg.setNameFilters(filters);
+  if (!FileName.empty()) dlg.selectFile(ToQ(FileName));
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+  FileName = FromQ(dlg.selectedFiles().first());
+  return true;
+}
+
+// ---- Media player ----
+
+struct TMediaPlayer::Impl {
+  QMediaPlayer* player = nullptr;
+  QAudioOutput* audio = nullptr;
+};
+
+TMediaPlayer::TMediaPlayer() : impl_(std::make_unique<Impl>()) {}
+TMediaPlayer::~TMediaPlayer() {
+  delete impl_->player;
+  delete impl_->audio;
+}
+
+void TMediaPlayer::Open() {
+  Stop();
+  std::string host = Cp1251ToUtf8(FileName);
+  std::FILE* f = std::fopen(host.c_str(), "rb");
+  if (!f) {
+    throw EMCIDeviceError(
+        "The specified file cannot be played on the specified MCI device. The file may be "
+        "corrupt, not in the correct format, or no file handler available for this format");
+  }
+  std::fclose(f);
+  LastOpened = FileName;
+  // Silence for tests and machines without sound: no device is opened.
+  if (qEnvironmentVariableIsSet("VELKOR_NO_SOUND")) return;
+  if (!impl_->player) {
+    impl_->player = new QMediaPlayer;
+    impl_->audio = new QAudioOutput;
+    impl_->player->setAudioOutput(impl_->audio);
+  }
+  impl_->player->setSource(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(host)).absoluteFilePath()));
+}
+
+void TMediaPlayer::Play() {
+  ++PlayCount;
+  if (impl_->player) impl_->player->play();
+}
+
+void TMediaPlayer::Stop() {
+  if (impl_->player) impl_->player->stop();
+}
+
+// ---- Shell ----
+
+void ShellOpen(std::string_view path) {
+  QString p = QString::fromStdString(Cp1251ToUtf8(path));
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(p).absoluteFilePath()));
+}
+
+// ---- Printer ----
+
+namespace {
+int DefaultDpi() {
+  static int dpi = [] {
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return 300;  // PDF output when no printer is installed
+    QPrinter p(info, QPrinter::HighResolution);
+    return p.resolution();
+  }();
+  return dpi;
+}
+}  // namespace
+
+int PrinterDpiXOfDefault() { return DefaultDpi(); }
+int PrinterDpiYOfDefault() { return DefaultDpi(); }

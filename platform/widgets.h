@@ -1,0 +1,50 @@
+// Qt widgets behind the controls. Only platform/ includes this header.
+#pragma once
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QWidget>
+
+#include "platform/controls.h"
+
+QFont MakeQFont(const TFontSpec& f);
+
+class FormWidget : public QWidget {
+ public:
+  explicit FormWidget(TForm* form) : form_(form) {}
+  TForm* form_;
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+};
+
+class PaintWidget : public QWidget {
+ public:
+  PaintWidget(TPaintBox* box, QWidget* parent);
+  TPaintBox* box_;
+  QImage* image_ = nullptr;
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+};
+
+class GridWidget : public QAbstractScrollArea {
+ public:
+  GridWidget(TStringGrid* grid, QWidget* parent);
+  TStringGrid* grid_;
+  QImage buffer_;
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+};

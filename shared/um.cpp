@@ -1,0 +1,61 @@
+#include "shared/um.h"
+
+Str128 DictEntries[kDictCapacity + 1];
+Word DictCount;
+Byte DictModified;
+Byte DictLoaded;
+Str32 DictFileName;
+Str255 WordBuf;
+RecordFile DataFile;
+TextFile TextF;
+
+Byte CellKind[kPlane][kPlane];
+char CellLetter[kPlane][kPlane];
+
+// The field starts empty: every letter ".", so that a first start without a
+// crossword file does not read the whole plane as pattern cells.
+static const bool kFieldInitialised = [] {
+  for (auto& column : CellLetter)
+    for (char& c : column) c = '.';
+  return true;
+}();
+Word FieldRows, FieldCols;
+Word FieldHeight, FieldWidth;
+Byte CellSize = 16;
+
+Byte WordCount;
+Byte AcrossCount;
+Byte WordX[kWordSlots], WordY[kWordSlots], WordLen[kWordSlots], WordDir[kWordSlots];
+Str24 WordText[kWordSlots];
+Str24 WordInput[kWordSlots];
+Byte WordCross[kWordSlots];
+Word WordDictIndex[kWordSlots];
+Byte MaxCross;
+std::int8_t WX, WY, WLen;
+
+Byte Filling;
+Byte FilledCount;
+Byte MaxFillTries;
+Byte MinCells;
+Byte PatternModified;
+
+TColor FieldColor, WordCellColor, FoundWordColor, FittingWordColor, WrongEntryColor,
+    GifInnerColor, GifBorderColor, PrintFieldColor;
+
+Byte HasCrossword;
+Byte AnswersShown;
+Byte Rewarded;
+Word Score;
+Byte PictureNo;
+std::int8_t CurX, CurY;
+Byte CurLen, CurDir;
+Str24 TypedWord;
+Byte TypedCount;
+Byte EraserOn;
+Byte Kaleidoscope;
+Byte MouseMode;
+Byte HelpTopic;
+
+Str128 StartDir;
+Str128 CrosswordFileName;
+Word PrinterDpiX, PrinterDpiY;

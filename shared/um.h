@@ -1,0 +1,74 @@
+// UM: every variable that several windows share, and nothing else. All of it
+// is fixed-size and lives for the whole run; a new puzzle overwrites the old
+// one in place.
+#pragma once
+#include <cstdint>
+
+#include "platform/app.h"
+#include "platform/rtl.h"
+#include "platform/text.h"
+
+using Byte = std::uint8_t;
+using Word = std::uint16_t;
+
+// ---- Dictionary store ----
+constexpr int kDictCapacity = 16384;
+extern Str128 DictEntries[kDictCapacity + 1];  // numbered from 1
+extern Word DictCount;
+extern Byte DictModified;
+extern Byte DictLoaded;
+extern Str32 DictFileName;
+extern Str255 WordBuf;      // shared scratch text
+extern RecordFile DataFile; // shared file of 1-byte records
+extern TextFile TextF;      // shared text file
+
+// ---- Cell field ----
+constexpr int kPlane = 64;
+extern Byte CellKind[kPlane][kPlane];    // [X][Y]: 0 none, 1 cell, 2 crossing
+extern char CellLetter[kPlane][kPlane];  // '.' empty, ':' pencil, ',' mark
+extern Word FieldRows, FieldCols;
+extern Word FieldHeight, FieldWidth;
+extern Byte CellSize;
+
+// ---- Word table ----
+constexpr int kWordSlots = 256;
+extern Byte WordCount;
+extern Byte AcrossCount;
+extern Byte WordX[kWordSlots], WordY[kWordSlots], WordLen[kWordSlots], WordDir[kWordSlots];
+extern Str24 WordText[kWordSlots];
+extern Str24 WordInput[kWordSlots];
+extern Byte WordCross[kWordSlots];
+extern Word WordDictIndex[kWordSlots];
+extern Byte MaxCross;
+extern std::int8_t WX, WY, WLen;
+
+// ---- Construction ----
+extern Byte Filling;
+extern Byte FilledCount;
+extern Byte MaxFillTries;
+extern Byte MinCells;
+extern Byte PatternModified;
+
+// ---- Colours ----
+extern TColor FieldColor, WordCellColor, FoundWordColor, FittingWordColor, WrongEntryColor,
+    GifInnerColor, GifBorderColor, PrintFieldColor;
+
+// ---- Solving and modes ----
+extern Byte HasCrossword;
+extern Byte AnswersShown;
+extern Byte Rewarded;
+extern Word Score;
+extern Byte PictureNo;
+extern std::int8_t CurX, CurY;
+extern Byte CurLen, CurDir;
+extern Str24 TypedWord;
+extern Byte TypedCount;
+extern Byte EraserOn;
+extern Byte Kaleidoscope;
+extern Byte MouseMode;
+extern Byte HelpTopic;
+
+// ---- Files and start-up ----
+extern Str128 StartDir;
+extern Str128 CrosswordFileName;
+extern Word PrinterDpiX, PrinterDpiY;

@@ -1,0 +1,269 @@
+// The dictionary store and its file: the character code, loading, saving and
+// the mends for failing or oversized files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <random>
+#include <set>
+
+#include "dictionary/charcode.h"
+#include "dictionary/dictfile.h"
+#include "mainwindow/vk1u1_4.h"
+#include "shared/um.h"
+#include "tests/support/support.h"
+
+namespace {
+
+// Encodes entries as a dictionary file: each entry, an end code, and the
+// closing end code.
+std::string Encode(const std::vector<std::string>& entries, bool closing = true) {
+  std::string out;
+  for (const auto& e : entries) {
+    for (char c : e) out.push_back(static_cast<char>(EncodeChar(c)));
+    out.push_back(static_cast<char>(kEndCode));
+  }
+  if (closing) out.push_back(static_cast<char>(kEndCode));
+  return out;
+}
+
+std::vector<std::string> Numbered(int n) {
+  std::vector<std::string> v;
+  for (int i = 0; i < n; ++i) v.push_back(W("слово ") + std::to_string(i));
+  return v;
+}
+
+class DictionaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DictFileName = "t.dct";
+    DictCount = 0;
+    DictLoaded = 0;
+    DictModified = 0;
+    Filling = 0;
+  }
+  // Loads data/t.dct, pressing OK in every message box; returns their texts.
+  std::vector<std::string> Load() {
+    ModalAnswerer answer;
+    for (int i = 0; i < 3; ++i) answer.Press("OK");
+    LoadDictionary();
+    return answer.Texts;
+  }
+  ScratchFolder dir;
+};
+
+TEST(CharCode, AlphabetRules) {
+  std::set<int> low7;
+  int symbols = 0;
+  for (int c = 0; c < 256; ++c) {
+    std::uint8_t code = EncodeChar(static_cast<char>(c));
+    if (code == kOutsideCode) continue;
+    ++symbols;
+    EXPECT_NE(code, kEndCode);
+    EXPECT_TRUE(low7.insert(code & 0x7F).second) << "two symbols share low seven bits";
+    EXPECT_EQ(DecodeCode(code), c);
+  }
+  EXPECT_EQ(symbols, kAlphabetSize);
+  EXPECT_EQ(DecodeCode(kOutsideCode), -1);
+  EXPECT_EQ(DecodeCode(kEndCode), -1);
+  // No markup characters, so nothing from a data file can open a tag.
+  for (char c : std::string("<>&\"")) EXPECT_EQ(EncodeChar(c), kOutsideCode) << c;
+  for (const char* s : {"а", "я", "А", "Я", " ", "0", "9", ",", "."})
+    EXPECT_NE(EncodeChar(W(s)[0]), kOutsideCode) << s;
+  EXPECT_EQ(EncodeChar(W("ё")[0]), kOutsideCode);
+}
+
+TEST_F(DictionaryTest, OnlyEndCodeIsEmptyDictionary) {
+  dir.Write("data/t.dct", std::string(1, '\0'));
+  auto texts = Load();
+  EXPECT_EQ(DictCount, 0);
+  EXPECT_EQ(DictLoaded, 1);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "В словаре всего 0 слов");
+  EXPECT_EQ(U(Form1->Label6.Caption()), "Словарь t.dct 0 сл");
+  EXPECT_FALSE(Form1->ProgressBar1.Visible());
+}
+
+TEST_F(DictionaryTest, SmallDictionaryMessageAt4999Not5000) {
+  struct Case { int entries; bool message; } cases[] = {{4999, true}, {5000, false}};
+  for (const auto& c : cases) {
+    dir.Write("data/t.dct", Encode(Numbered(c.entries)));
+    auto texts = Load();
+    EXPECT_EQ(DictCount, c.entries);
+    EXPECT_EQ(texts.size(), c.message ? 1u : 0u) << c.entries;
+    EXPECT_EQ(DictEntries[c.entries], Numbered(c.entries).back());
+  }
+}
+
+TEST_F(DictionaryTest, DecodingRules) {
+  std::string longEntry(300, W("ж")[0]);
+  std::string bytes;
+  // An entry of 300 characters: cut to 128.
+  bytes += Encode({longEntry}, false);
+  // Outside code repeats the previous character; a high bit is ignored.
+  bytes += std::string{static_cast<char>(EncodeChar(W("к")[0])), static_cast<char>(kOutsideCode),
+                       static_cast<char>(EncodeChar(W("т")[0]) | 0x80), '\0'};
+  bytes += Encode({W("кот мяу")}, false);
+  bytes += std::string(1, '\0');
+  bytes += Encode({W("после конца")});
+  dir.Write("data/t.dct", bytes);
+  Load();
+  ASSERT_EQ(DictCount, 3);
+  EXPECT_EQ(DictEntries[1].size(), 128u);
+  EXPECT_EQ(DictEntries[1].str(), longEntry.substr(0, 128));
+  EXPECT_EQ(U(DictEntries[2]), "ккт");
+  EXPECT_EQ(U(DictEntries[3]), "кот мяу");
+}
+
+TEST_F(DictionaryTest, RepeatBeforeAnyCharacterAddsNothing) {
+  std::string bytes{static_cast<char>(kOutsideCode), static_cast<char>(EncodeChar(W("д")[0])), '\0', '\0'};
+  dir.Write("data/t.dct", bytes);
+  Load();
+  ASSERT_EQ(DictCount, 1);
+  EXPECT_EQ(U(DictEntries[1]), "д");
+}
+
+TEST_F(DictionaryTest, MissingEndCodes) {
+  // Entries closed by an end code stay; an open last entry is dropped.
+  std::string bytes = Encode({W("один а"), W("два б")}, false) + Encode({W("три")}, false);
+  bytes.pop_back();
+  dir.Write("data/t.dct", bytes);
+  Load();
+  EXPECT_EQ(DictCount, 2);
+  dir.Write("data/t.dct", "");
+  Load();
+  EXPECT_EQ(DictCount, 0);
+}
+
+TEST_F(DictionaryTest, ProgressRoundsHalfToEven) {
+  // 1024 bytes: after 64 bytes 62.5 gives 62, after 192 bytes 187.5 gives 188.
+  std::string bytes;
+  while (bytes.size() < 1022) bytes += Encode({W("аб в")}, false);
+  bytes.resize(1023, static_cast<char>(EncodeChar(' ')));
+  bytes.push_back('\0');
+  ASSERT_EQ(bytes.size(), 1024u);
+  dir.Write("data/t.dct", bytes);
+  std::vector<int> seen;  // the position after each byte
+  Form1->ProgressBar1.OnPositionSet = [&](int v) { seen.push_back(v); };
+  Load();
+  Form1->ProgressBar1.OnPositionSet = nullptr;
+  ASSERT_EQ(seen.size(), 1024u);
+  EXPECT_EQ(seen[63], 62);
+  EXPECT_EQ(seen[191], 188);
+  EXPECT_EQ(seen.back(), 1000);
+}
+
+TEST_F(DictionaryTest, SaveRoundTripAndEmptySave) {
+  DictCount = 0;
+  SaveDictionary();
+  EXPECT_EQ(dir.Read("data/t.dct"), std::string(1, '\0'));
+  EXPECT_EQ(U(Form1->Caption()), "Выгрузка словаря..");
+  EXPECT_EQ(U(GetCurrentDir()), dir.Data());
+
+  const char* entries[] = {"кот Домашнее животное", "пёс Друг <человека>", "дом Жилище, 5 комнат!"};
+  DictCount = 3;
+  for (int i = 0; i < 3; ++i) DictEntries[i + 1] = W(entries[i]);
+  SaveDictionary();
+  Load();
+  ASSERT_EQ(DictCount, 3);
+  EXPECT_EQ(U(DictEntries[1]), "кот Домашнее животное");
+  // ё and < > are outside: each reads back as the character before it.
+  EXPECT_EQ(U(DictEntries[2]), "ппс Друг  человекаа");
+  EXPECT_EQ(U(DictEntries[3]), "дом Жилище, 5 комнат!");
+}
+
+TEST_F(DictionaryTest, EmptyEntryEndsTheSavedDictionary) {
+  DictCount = 3;
+  DictEntries[1] = W("аа б");
+  DictEntries[2] = "";
+  DictEntries[3] = W("вв г");
+  SaveDictionary();
+  Load();
+  EXPECT_EQ(DictCount, 1);
+}
+
+TEST_F(DictionaryTest, FailedSaveKeepsOldFile) {
+  const std::string old = Encode({W("кот мяу")});
+  dir.Write("data/t.dct", old);
+  DictCount = 1;
+  DictEntries[1] = W("пёс гав");
+  // A folder in the way of the temporary file makes the save fail.
+  QDir().mkpath(QString::fromStdString(dir.Data() + "/t.dct.tmp~"));
+  EXPECT_THROW(SaveDictionary(), EInOutError);
+  EXPECT_EQ(dir.Read("data/t.dct"), old);
+  QDir(QString::fromStdString(dir.Data() + "/t.dct.tmp~")).removeRecursively();
+}
+
+TEST_F(DictionaryTest, FailedLoadKeepsStore) {
+  DictCount = 2;
+  DictEntries[1] = W("аа б");
+  DictEntries[2] = W("вв г");
+  DictModified = 1;
+  DictFileName = "missing.dct";
+  try {
+    LoadDictionary();
+    FAIL() << "no error";
+  } catch (const EInOutError& e) {
+    EXPECT_STREQ(e.what(), "File not found");
+  }
+  EXPECT_EQ(DictCount, 2);
+  EXPECT_EQ(U(DictEntries[1]), "аа б");
+  EXPECT_EQ(DictModified, 0);
+  EXPECT_EQ(DictLoaded, 0);
+}
+
+TEST_F(DictionaryTest, FailurePartWayKeepsStore) {
+  DictCount = 2;
+  DictEntries[1] = W("аа б");
+  DictEntries[2] = W("вв г");
+  dir.Write("data/t.dct", Encode(Numbered(50)));
+  // A read error after 100 bytes, raised from inside the load.
+  int bytes = 0;
+  Form1->ProgressBar1.OnPositionSet = [&](int) {
+    if (++bytes == 100) throw EInOutError(100);
+  };
+  EXPECT_THROW(LoadDictionary(), EInOutError);
+  Form1->ProgressBar1.OnPositionSet = nullptr;
+  EXPECT_EQ(DictCount, 2);
+  EXPECT_EQ(U(DictEntries[1]), "аа б");
+  EXPECT_EQ(U(DictEntries[2]), "вв г");
+  EXPECT_EQ(DictLoaded, 0);
+  // The next load is not refused as if the failed one still ran.
+  Load();
+  EXPECT_EQ(DictCount, 50);
+}
+
+TEST_F(DictionaryTest, EmptyNameGivesClearMessage) {
+  DictFileName = "";
+  DictCount = 1;
+  try {
+    LoadDictionary();
+    FAIL() << "no error";
+  } catch (const EProgramError& e) {
+    EXPECT_NE(U(e.what()).find("Словарь не выбран"), std::string::npos);
+  }
+  EXPECT_EQ(DictCount, 1);
+}
+
+TEST_F(DictionaryTest, MoreThanCapacityLoadsFirst16384) {
+  dir.Write("data/t.dct", Encode(Numbered(kDictCapacity + 5)));
+  auto texts = Load();
+  EXPECT_EQ(DictCount, kDictCapacity);
+  EXPECT_EQ(DictEntries[kDictCapacity], Numbered(kDictCapacity).back());
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("16384"), std::string::npos);
+}
+
+TEST_F(DictionaryTest, RandomAndDamagedFilesNeverCrash) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 60; ++round) {
+    std::string bytes(rng() % 9000, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng() % (round % 3 == 0 ? 256 : 90));
+    if (round % 4 == 1) for (char& c : bytes) if (c == 0) c = 5;  // no end codes at all
+    dir.Write("data/t.dct", bytes);
+    Load();
+    ASSERT_LE(DictCount, kDictCapacity);
+    for (int i = 1; i <= DictCount; ++i) ASSERT_LE(DictEntries[i].size(), 128u);
+  }
+}
+
+}  // namespace

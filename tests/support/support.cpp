@@ -1,0 +1,143 @@
+#include "tests/support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTest>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "mainwindow/vk1u1_4.h"
+#include "shared/um.h"
+
+namespace {
+std::string g_root;
+}
+
+ScratchFolder::ScratchFolder() {
+  static int counter = 0;
+  QString base = QDir::tempPath() + "/velkor-test-" + QString::number(QCoreApplication::applicationPid()) +
+                 "-" + QString::number(++counter);
+  QDir(base).removeRecursively();
+  QDir().mkpath(base + "/data");
+  path_ = base.toStdString();
+  StartDir = Utf8ToCp1251(path_);
+  QDir::setCurrent(base);
+}
+
+ScratchFolder::~ScratchFolder() {
+  QDir::setCurrent(QDir::tempPath());
+  QDir(QString::fromStdString(path_)).removeRecursively();
+}
+
+void ScratchFolder::Write(const std::string& relative, const std::string& bytes) const {
+  std::string full = path_ + "/" + relative;
+  QDir().mkpath(QFileInfo(QString::fromStdString(full)).absolutePath());
+  std::ofstream f(full, std::ios::binary);
+  f << bytes;
+}
+
+std::string ScratchFolder::Read(const std::string& relative) const {
+  std::ifstream f(path_ + "/" + relative, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+bool ScratchFolder::Exists(const std::string& relative) const {
+  return QFileInfo::exists(QString::fromStdString(path_ + "/" + relative));
+}
+
+ModalAnswerer::ModalAnswerer(int timeoutMs) : timer_(new QTimer), timeout_(timeoutMs) {
+  QObject::connect(timer_, &QTimer::timeout, [this] { Poll(); });
+  timer_->start(20);
+}
+
+ModalAnswerer::~ModalAnswerer() {
+  timer_->stop();
+  delete timer_;
+}
+
+void ModalAnswerer::Press(const QString& button) { actions_.push_back({false, button}); }
+void ModalAnswerer::FileName(const QString& name) { actions_.push_back({true, name}); }
+
+void ModalAnswerer::Poll() {
+  QWidget* w = QApplication::activeModalWidget();
+  if (!w) { waited_ = 0; return; }
+  if (w == last_) return;  // already answered, still closing
+  waited_ += 20;
+  if (auto* box = qobject_cast<QMessageBox*>(w)) {
+    if (!actions_.empty() && !actions_.front().file) {
+      Texts.push_back(box->text().toStdString());
+      Titles.push_back(box->windowTitle().toStdString());
+      QString want = actions_.front().value;
+      actions_.erase(actions_.begin());
+      for (QAbstractButton* b : box->buttons()) {
+        if (b->text().remove('&') == want) { last_ = w; b->click(); return; }
+      }
+      ADD_FAILURE() << "no button " << want.toStdString() << " in box: " << box->text().toStdString();
+      last_ = w;
+      box->reject();
+      return;
+    }
+  } else if (auto* dlg = qobject_cast<QFileDialog*>(w)) {
+    if (!actions_.empty() && actions_.front().file) {
+      QString name = actions_.front().value;
+      actions_.erase(actions_.begin());
+      last_ = w;
+      if (name.isEmpty()) { dlg->reject(); return; }
+      if (auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit")) {
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+      } else {
+        dlg->selectFile(name);
+        QMetaObject::invokeMethod(dlg, "accept", Qt::QueuedConnection);
+      }
+      return;
+    }
+  }
+  if (waited_ >= timeout_) {
+    ADD_FAILURE() << "an unanswered modal window: " << w->windowTitle().toStdString();
+    if (auto* box = qobject_cast<QMessageBox*>(w)) Texts.push_back(box->text().toStdString());
+    last_ = w;
+    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+    else w->close();
+  }
+}
+
+void Pump(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+namespace {
+// The offscreen platform warns about window hints it ignores; that noise
+// would hide the tests' own output.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+  if (msg.contains("propagateSizeHints")) return;
+  std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+  if (type == QtFatalMsg) std::abort();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  qInstallMessageHandler(QuietMessages);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("VELKOR_NO_SOUND", "1");
+  QApplication app(argc, argv);
+  Application.Title = "Velkor";
+  ::testing::InitGoogleTest(&argc, argv);
+  Form1 = new TForm1;
+  int rc = RUN_ALL_TESTS();
+  delete Form1;
+  return rc;
+}

@@ -1,0 +1,57 @@
+// What the tests share: the application with the main window, a scratch
+// start folder, answering modal dialogs as a user would, and reading pixels.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QString>
+#include <QWidget>
+
+#include "platform/text.h"
+
+// A fresh start folder with a data/ sub-folder; StartDir points at it and it
+// is the current folder. Removed again at the end of the test.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  std::string Path() const { return path_; }
+  std::string Data() const { return path_ + "/data"; }
+  void Write(const std::string& relative, const std::string& bytes) const;
+  std::string Read(const std::string& relative) const;
+  bool Exists(const std::string& relative) const;
+ private:
+  std::string path_;
+};
+
+// Answers modal boxes as they come up, one action per box, each within
+// `timeoutMs`. Every text of a box seen is recorded (UTF-8). Stops answering
+// once destroyed; a box that nobody answers is closed with Escape after the
+// timeout so that no test hangs.
+class ModalAnswerer {
+ public:
+  explicit ModalAnswerer(int timeoutMs = 5000);
+  ~ModalAnswerer();
+  // Presses the button with this text ("OK", "Cancel") in the next box.
+  void Press(const QString& button);
+  // Fills the file name field of the next file dialog and accepts it, or
+  // cancels it when `name` is empty.
+  void FileName(const QString& name);
+  std::vector<std::string> Texts;   // texts of the message boxes, UTF-8
+  std::vector<std::string> Titles;  // their captions
+ private:
+  void Poll();
+  struct Action { bool file; QString value; };
+  std::vector<Action> actions_;
+  class QTimer* timer_;
+  int waited_ = 0, timeout_;
+  QWidget* last_ = nullptr;
+};
+
+// Runs pending events for up to `ms` milliseconds.
+void Pump(int ms);
+
+// Windows-1251 text from a UTF-8 literal, for comparing with program state.
+inline std::string W(const char* utf8) { return Utf8ToCp1251(utf8); }
+inline std::string U(std::string_view cp) { return Cp1251ToUtf8(cp); }

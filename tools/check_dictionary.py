@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Check a dictionary file (.dct) the way the program will read it.
+
+Verifies: at least 5000 entries; each answer 3 to 19 lower-case Russian
+letters; a non-empty clue that does not contain its answer; each entry at most
+128 characters; no byte outside the symbol codes (the outside code would read
+back as a copy of the character before it); the closing empty entry; no
+duplicate answers.
+
+Usage: check_dictionary.py [FILE] [--dump N]
+Exit status 0 when the file passes.
+"""
+
+import argparse
+import os
+import re
+import sys
+
+sys.dont_write_bytecode = True   # keep tools/ free of __pycache__
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import charcode  # noqa: E402
+
+MIN_ENTRIES = 5000
+ANSWER_RE = re.compile("[абвгдежзийклмнопрстуфхцчшщъыьэюя]{3,19}")
+
+
+def read_entries(data, problems):
+    entries, text = [], []
+    closed = False
+    for pos, b in enumerate(data):
+        if b == charcode.END:
+            if not text:
+                closed = True
+                if pos != len(data) - 1:
+                    problems.append("%d bytes after the closing mark" % (len(data) - 1 - pos))
+                break
+            entries.append("".join(text))
+            text = []
+            continue
+        c = charcode.decode_symbol(b)
+        if c is None:
+            problems.append("byte %d at offset %d is no symbol code" % (b, pos))
+            c = text[-1] if text else "?"
+        text.append(c)
+    if not closed:
+        problems.append("no closing empty entry")
+    return entries
+
+
+def check(path, dump=0):
+    with open(path, "rb") as f:
+        data = f.read()
+    problems = []
+    entries = read_entries(data, problems)
+    seen = set()
+    for n, e in enumerate(entries, 1):
+        answer, blank, clue = e.partition(" ")
+        where = "entry %d %r" % (n, e)
+        if len(e) > 128:
+            problems.append("%s: %d characters" % (where, len(e)))
+        if not ANSWER_RE.fullmatch(answer):
+            problems.append("%s: answer is not 3..19 lower-case letters" % where)
+        if not blank or not clue.strip():
+            problems.append("%s: no clue" % where)
+        if answer and answer in clue.lower():
+            problems.append("%s: clue contains its answer" % where)
+        if answer in seen:
+            problems.append("%s: duplicate answer" % where)
+        seen.add(answer)
+    if len(entries) < MIN_ENTRIES:
+        problems.append("only %d entries, need %d" % (len(entries), MIN_ENTRIES))
+
+    for e in entries[:dump]:
+        print(e)
+    for p in problems[:50]:
+        print("FAIL:", p)
+    if len(problems) > 50:
+        print("... and %d more" % (len(problems) - 50))
+    lengths = {}
+    for e in entries:
+        n = len(e.partition(" ")[0])
+        lengths[n] = lengths.get(n, 0) + 1
+    print("%s: %d entries, %d bytes, answer lengths %s" % (
+        path, len(entries), len(data),
+        " ".join("%d:%d" % kv for kv in sorted(lengths.items()))))
+    print("OK" if not problems else "%d problems" % len(problems))
+    return not problems
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("file", nargs="?",
+                    default=os.path.normpath(os.path.join(here, "..", "assets", "data", "slovar.dct")))
+    ap.add_argument("--dump", type=int, default=0, help="print the first N entries")
+    args = ap.parse_args()
+    sys.exit(0 if check(args.file, args.dump) else 1)
+
+
+if __name__ == "__main__":
+    main()
