@@ -1,10 +1,295 @@
-// STUB: placeholder until the crossword file routines are written.
+// Crossword files data/<N>.vk. A file is a plain run of records, one per
+// word in the order of the word table: column, row, length, direction and
+// clue number (a byte each), then the answer, a blank and the clue in the
+// data-file code, closed by the end code. No header, no count: a crossword
+// of no words is an empty file.
 #include "files/crosswordfile.h"
+
+#include <algorithm>
+
+#include "construction/slots.h"
+#include "dictionary/charcode.h"
+#include "dictionary/dictfile.h"
+#include "files/helpsound.h"
+#include "mainwindow/drawing.h"
+#include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
-void LoadCrossword() {}
-void SaveCrossword() {}
-void OpenCrosswordDialog() {}
-void FindLastCrosswordNumber() {}
-std::string NameFromDialogPath(std::string_view path) { return std::string(path); }
-void TForm1::SpeedButton2Click() {}
-void TForm1::SpeedButton3Click() {}
+#include "shared/um.h"
+
+namespace {
+
+// The largest number a crossword file may carry in its name: the highest
+// number + 1 must still fit the 16-bit variable that carries it.
+constexpr std::uint32_t kLastFileNumber = 32767;
+
+std::string DataDir() { return Cat(StartDir, "/data"); }
+
+// A load or a save in the middle of a fill would pull the word table, the
+// field and the dictionary's order from under it (the fill dispatches window
+// events, so F2, F3 and their buttons stay live). They wait for its end.
+bool RefusedDuringFill() {
+  if (Filling != 1) return false;
+  MessageDlg(RU("Идёт заполнение кроссворда. Дождитесь его конца или остановите (F6)."), mtInformation,
+             mbOK);
+  return true;
+}
+
+void ShowFileCaption() {
+  Form1->SetCaption(Cat(RU("Кроссворд из файла "), CrosswordFileName, " ", IntToStr(WordCount), RU(" сл")));
+}
+
+// The letter a cell receives from an answer. The cell field keeps '.', ','
+// and ':' as its own marks (empty, outside, pencil), so such a character in
+// a file's answer makes a plain pattern cell instead of unmarking the cell.
+char CellLetterOf(char c) { return (c == '.' || c == ',' || c == ':') ? ':' : c; }
+
+// Whether a word lies wholly inside the 64 by 64 cell field and has a cell.
+bool WordFits(unsigned x, unsigned y, unsigned len, unsigned dir) {
+  if (len == 0 || x >= kPlane || y >= kPlane) return false;
+  return (dir == 0 ? x : y) + len <= kPlane;
+}
+
+// The digits of a file name's number, leading blanks and zeros left out; a
+// number with more than five digits does not fit anyway.
+bool NumberFits(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  while (i < s.size() && s[i] == '0') ++i;
+  std::size_t digits = 0;
+  while (i + digits < s.size() && s[i + digits] >= '0' && s[i + digits] <= '9') ++digits;
+  return digits <= 5 && TextToNumber(s) <= kLastFileNumber;
+}
+
+}  // namespace
+
+// The name kept from a dialog's path: behind the data folder, cut to 16
+// characters. When the path begins with our own data folder the name is
+// taken behind it, so a start folder that holds "/data" in its own path
+// (/data/velkor, ~/database/...) does not spoil it; other paths take the
+// text behind the first "/data", else the first "/DATA"; a path with
+// neither keeps the file's own name, since crossword and dictionary files
+// are only ever read and written in the data folder.
+std::string NameFromDialogPath(std::string_view path) {
+  Str255 full = path;
+  std::string_view p = full.view();
+  const std::string own = Cat(DataDir(), "/");
+  Str16 name;
+  if (p.starts_with(own)) {
+    name = p.substr(own.size());
+  } else {
+    std::size_t at = p.find("/data");
+    if (at == std::string_view::npos) at = p.find("/DATA");
+    if (at != std::string_view::npos) {
+      name = at + 6 < p.size() ? p.substr(at + 6) : std::string_view();
+    } else {
+      std::size_t slash = p.rfind('/');
+      name = slash == std::string_view::npos ? p : p.substr(slash + 1);
+    }
+  }
+  return name.str();
+}
+
+void LoadCrossword() {
+  if (RefusedDuringFill()) return;
+  Form1->Image2.Hide();
+  Form1->Label2.Hide();
+  ClearCrossword();
+  DrawEmptyField();
+  AnswersShown = 0;
+  ChDir(DataDir());
+  Rewarded = 0;
+  if (!FileOpensForReading(CrosswordFileName)) {
+    MessageDlg(Cat(RU("Нет файла "), CrosswordFileName), mtInformation, mbOK);
+    return;
+  }
+
+  DataFile.Assign(CrosswordFileName);
+  DataFile.Reset(1);
+  int i = 1;
+  int skipped = 0;    // records beyond the word table or the cell field
+  int previous = -1;  // no character decoded yet: a repeat then adds nothing
+  try {
+    for (;;) {
+      std::uint8_t head[5];
+      int got = 0;
+      while (got < 5 && DataFile.ReadRecordBytes(&head[got]) == 1) ++got;
+      if (got == 0) break;
+      // A file cut inside the five bytes is treated as one cut inside the
+      // text: the unfinished record is dropped and the ones before it stand,
+      // so the word list never keeps rows that the word table has not.
+      if (got < 5) break;
+
+      WordBuf.clear();
+      bool closed = false;
+      std::uint8_t b;
+      while (DataFile.ReadRecordBytes(&b) == 1) {
+        if (b == kEndCode) { closed = true; break; }
+        int c = DecodeCode(b);
+        if (c < 0) c = previous;
+        if (c >= 0) {
+          WordBuf.push_back(static_cast<char>(c));
+          previous = c;
+        }
+      }
+      if (!closed) break;
+
+      // The word table holds 255 words and the field 64 by 64 cells; a
+      // record beyond them is read past and left out.
+      const std::uint8_t dir = head[3] == 0 ? 0 : 1;
+      if (i >= kWordSlots || !WordFits(head[0], head[1], head[2], dir)) {
+        ++skipped;
+        continue;
+      }
+      WordX[i] = head[0];
+      WordY[i] = head[1];
+      WordLen[i] = head[2];
+      WordDir[i] = dir;
+      Form1->Grid1.SetCells(0, i - 1, IntToStrW(head[4], 3));
+      const std::string_view text = WordBuf.view();
+      const std::size_t blank = text.find(' ');
+      Str128 clue;
+      if (blank == std::string_view::npos) {
+        WordText[i].clear();
+        clue = text;
+      } else {
+        WordText[i] = text.substr(0, blank);
+        clue = text.substr(blank + 1);
+      }
+      Form1->Grid1.SetCells(1, i - 1, Cat(" ", clue));
+      WordInput[i].clear();
+      WordBuf.clear();
+      WordCount = static_cast<Byte>(i);  // so that a failing read clears these rows again
+      ++i;
+    }
+    DataFile.Close();
+  } catch (...) {
+    DataFile.Abandon();
+    ClearCrossword();
+    throw;
+  }
+  ChDir(StartDir);
+
+  WordCount = static_cast<Byte>(i - 1);
+  Form1->Grid1.SetRowCount(WordCount);
+  for (int k = 1; k <= WordCount; ++k) {
+    for (int j = 0; j < WordLen[k]; ++j) {
+      const int x = WordX[k] + (WordDir[k] == 0 ? j : 0);
+      const int y = WordY[k] + (WordDir[k] == 0 ? 0 : j);
+      // Cells beyond a shorter answer (a word a stopped fill left empty)
+      // stay pattern cells without a letter.
+      if (j < static_cast<int>(WordText[k].size())) CellLetter[x][y] = CellLetterOf(WordText[k][j]);
+      else if (CellLetter[x][y] == '.') CellLetter[x][y] = ':';
+      CellKind[x][y] = 1;
+    }
+  }
+  ShowFileCaption();
+  HasCrossword = 1;
+
+  // A file without words leaves word 1 as a word of no cells, so that the
+  // selection and its highlight select nothing rather than a stale word.
+  if (WordCount == 0) {
+    WordX[1] = WordY[1] = WordLen[1] = WordDir[1] = 0;
+    WordText[1].clear();
+    WordInput[1].clear();
+  }
+  CurX = static_cast<std::int8_t>(WordX[1]);
+  CurY = static_cast<std::int8_t>(WordY[1]);
+  CurLen = WordLen[1];
+  CurDir = WordDir[1];
+  TypedWord.clear();
+  TypedCount = 0;
+  CountAcrossWords();
+  Form1->Grid1.SetRow(0);
+  ShowSelectedClue(0);
+  Form1->Label1.Show();
+  DrawCrossword();
+  PlaySoundEffect("e1");
+  EraserOn = 0;
+  Form1->SpeedButton8.SetHint(RU("Ластик включить (F4)"));
+
+  if (skipped > 0) {
+    MessageDlg(Cat(RU("В файле "), CrosswordFileName, RU(" есть слова вне поля или сверх 255; пропущено слов: "),
+                   IntToStr(skipped)),
+               mtInformation, mbOK);
+  }
+}
+
+void SaveCrossword() {
+  if (RefusedDuringFill()) return;
+  if (PatternModified == 1) {
+    MessageDlg(RU("Следует прежде перезаполнить сетку"), mtInformation, mbOK);
+    return;
+  }
+  FindLastCrosswordNumber();
+  CrosswordFileName = Cat(IntToStr(FieldWidth + 1), ".vk");
+
+  TSaveDialog& dialog = Form1->SaveDialog1;
+  for (;;) {
+    dialog.Title = RU("Сохранение кроссворда в файле");
+    dialog.InitialDir = DataDir();
+    dialog.Filter = "*.vk|*.vk";
+    dialog.FileName = CrosswordFileName.str();
+    if (!dialog.Execute()) return;
+    ChDir(DataDir());
+    CrosswordFileName = NameFromDialogPath(dialog.FileName);
+    if (CrosswordFileName.view().find(".vk") == std::string_view::npos)
+      CrosswordFileName = Cat(CrosswordFileName, ".vk");
+    if (!FileOpensForReading(CrosswordFileName)) break;
+    if (MessageDlg(Cat(RU("Файл "), CrosswordFileName, RU(" уже есть. Переписать?")), mtConfirmation,
+                   mbOK | mbCancel) == mrOk)
+      break;
+  }
+
+  DataFile.Assign(CrosswordFileName);
+  // The new file replaces an existing one only once it is wholly written:
+  // a failing save leaves the old crossword whole.
+  DataFile.Rewrite(1, true);
+  try {
+    const TStringGrid& g = Form1->Grid1;
+    for (int k = 1; k <= WordCount; ++k) {
+      const std::uint8_t head[5] = {
+          WordX[k], WordY[k], WordLen[k], static_cast<std::uint8_t>(WordDir[k] != 0 ? 1 : 0),
+          static_cast<std::uint8_t>(TextToNumber(std::string_view(g.Cells(0, k - 1)).substr(0, 3)) & 0xFF)};
+      DataFile.BlockWrite(head, 5);
+      WordBuf = Cat(WordText[k], g.Cells(1, k - 1));
+      WriteCodedWord();
+    }
+    DataFile.Close();
+  } catch (...) {
+    DataFile.Abandon();
+    throw;
+  }
+  ChDir(StartDir);
+  ShowFileCaption();
+}
+
+void OpenCrosswordDialog() {
+  if (RefusedDuringFill()) return;
+  TOpenDialog& dialog = Form1->OpenDialog1;
+  dialog.Title = RU("Загрузка кроссворда из файла");
+  dialog.InitialDir = DataDir();
+  dialog.Filter = "*.vk|*.vk";
+  dialog.FileName = CrosswordFileName.str();
+  if (!dialog.Execute()) return;
+  CrosswordFileName = NameFromDialogPath(dialog.FileName);
+  LoadCrossword();
+  PatternModified = 0;
+}
+
+// Leaves the highest number among the names data/<N>.vk in FieldWidth.
+// A number that does not fit 0..32767 is passed over rather than counted by
+// its low 16 bits: a wrapped number names another file (65541.vk would make
+// the start load 5.vk), and the next number must fit FieldWidth.
+void FindLastCrosswordNumber() {
+  ChDir(DataDir());
+  std::uint32_t last = 0;
+  for (const std::string& name : FindFiles(".", "*.VK")) {
+    const std::string_view number = std::string_view(name).substr(0, name.find('.'));
+    if (!NumberFits(number)) continue;
+    last = std::max(last, TextToNumber(number));
+  }
+  FieldWidth = static_cast<Word>(last);
+}
+
+void TForm1::SpeedButton2Click() { OpenCrosswordDialog(); }
+void TForm1::SpeedButton3Click() { SaveCrossword(); }

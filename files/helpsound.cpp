@@ -1,7 +1,31 @@
-// STUB: placeholder until help and sound are written.
+// The help pages in pic/ opened in the browser, and the sound effects in
+// snd/ played through the main window's media player.
 #include "files/helpsound.h"
+
 #include "mainwindow/vk1u1_4.h"
-void ShowHelp() {}
-void PlaySoundEffect(std::string_view) {}
-void TForm1::FormActivate() {}
-void TForm1::SpeedButton1Click() {}
+#include "shared/um.h"
+
+// Opens the page of the window or panel in use. The current folder stays at
+// pic: every other file operation sets its own folder first.
+void ShowHelp() {
+  ChDir(Cat(StartDir, "/pic"));
+  const char* page = "vk.htm";
+  if (HelpTopic == 1) page = "vk1.htm";
+  else if (HelpTopic == 2) page = "vk2.htm";
+  ShellOpen(page);
+}
+
+// Plays snd/<name>.wav without waiting; a new sound cuts off the one that
+// plays. A sound that cannot be opened raises the player's error and ends
+// the command that asked for it.
+void PlaySoundEffect(std::string_view name) {
+  if (!Form1->CheckBox3.Checked()) return;
+  TMediaPlayer& player = Form1->MediaPlayer1;
+  player.FileName = Cat(StartDir, "/snd/", name, ".wav");
+  player.Open();
+  player.Play();
+  ChDir(StartDir);
+}
+
+void TForm1::FormActivate() { HelpTopic = 0; }
+void TForm1::SpeedButton1Click() { ShowHelp(); }

@@ -1,8 +1,128 @@
-// STUB: placeholder until the frame is written.
+// The main window's frame: its creation and closing, the layout rule that
+// fits the square field and the word list to the window, the function keys
+// and the settings panel.
+#include <algorithm>
+
+#include "construction/build.h"
+#include "construction/generate.h"
+#include "dictionary/dictfile.h"
+#include "files/crosswordfile.h"
+#include "files/helpsound.h"
+#include "files/settingsfile.h"
+#include "mainwindow/drawing.h"
+#include "mainwindow/mouseedit.h"
+#include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
-void TForm1::FormCreate() {}
-bool TForm1::FormClose() { return true; }
-void TForm1::FormResize() {}
-void TForm1::FormKeyDown(std::uint16_t&) {}
-void TForm1::SpeedButton13Click() {}
-void TForm1::SpeedButton12Click() {}
+#include "shared/um.h"
+
+void TForm1::FormCreate() {
+  StartDir = GetCurrentDir();
+  LoadSettings();
+  Rewarded = 0;
+  HelpTopic = 0;
+  MouseMode = 1;
+  ComboBox2.SetText(IntToStr(MaxFillTries));
+  Edit1.SetText(IntToStr(MinCells));
+  UpDown1.SetPosition(MinCells);
+  Grid1.SetColWidth(0, 20);
+  Grid1.SetColWidth(1, 113);
+  FindLastCrosswordNumber();
+  CrosswordFileName = Cat(IntToStr(FieldWidth), ".vk");
+  LoadCrossword();
+  PrinterDpiX = static_cast<Word>(PrinterDpiXOfDefault());
+  PrinterDpiY = static_cast<Word>(PrinterDpiYOfDefault());
+  if (PrinterDpiX == 0) PrinterDpiX = 300;
+  if (PrinterDpiY == 0) PrinterDpiY = 300;
+  Label3.SetCaption(IntToStrW(Score, 3));
+  Label6.SetCaption("");
+}
+
+bool TForm1::FormClose() {
+  if (Filling == 1) {
+    Filling = 0;
+    DrawCrossword();
+  }
+  SaveSettings();
+  if (DictModified == 1) SaveDictionary();
+  return true;
+}
+
+void TForm1::FormResize() {
+  const int w = ClientWidth(), h = ClientHeight();
+  const int m = std::min(h - 113, w - 177);
+  CellSize = 16;
+  int n = m / 16;
+  if (n % 2 == 0) n -= 1;
+  if (n < 19) return;
+  // The cell planes and the slot analysis allow at most 61 cells a side; a
+  // larger window keeps a field of 61 and gives the rest to the word list.
+  n = std::min(n, 61);
+  Paint.SetHeight(n * 16);
+  Paint.SetWidth(Paint.Height());
+  const int x = Paint.Left() + Paint.Width();
+  Bevel1.SetWidth(Paint.Height() + 4);
+  Bevel1.SetHeight(Paint.Height() + 4);
+  Grid1.SetLeft(x + 8);
+  Bevel4.SetLeft(x + 6);
+  Grid1.SetWidth(w - x - 16);
+  Grid1.SetHeight(Paint.Height());
+  Grid1.SetColWidth(1, Grid1.Width() - 40);
+  Bevel4.SetWidth(Grid1.Width() + 4);
+  Bevel4.SetHeight(Bevel1.Height());
+  Panel3.SetTop(h - 66);
+  Panel1.SetTop(h - 66);
+  Panel2.SetTop(h - 66);
+  Image1.SetTop(h - 66);
+  Label8.SetTop(h - 20);
+  Bevel5.SetTop(h - 98);
+  ProgressBar1.SetTop(h - 92);
+  Label1.SetTop(h - 94);
+  Bevel5.SetWidth(w - 12);
+  ProgressBar1.SetWidth(w - 32);
+  Panel1.SetLeft(w - 170);
+  Panel2.SetLeft(w - 354);
+  Image1.SetLeft(Panel3.Width() + 14);
+  const int d = (Paint.Width() - Image2.Width()) / 2;
+  Image2.SetLeft(Paint.Left() + d);
+  Image2.SetTop(Paint.Top() + d);
+  Label2.SetTop(Bevel5.Top() + 2);
+  ShowSelectedClue(Grid1.Row());
+}
+
+void TForm1::FormKeyDown(std::uint16_t& key) {
+  if (Edit1.Focused()) return;
+  if (key == VK_DELETE) {
+    TypedCount = 0;
+    WordInput[Grid1.Row() + 1].clear();
+    TypedWord.clear();
+    RefreshAnswers();
+    return;
+  }
+  switch (key) {
+    case VK_F1: ShowHelp(); break;
+    case VK_F2: SaveCrossword(); break;
+    case VK_F3: OpenCrosswordDialog(); break;
+    case VK_F4: ToggleEraser(); break;
+    case VK_F5: BuildNewCrossword(); break;
+    case VK_F6: Filling = 0; break;
+    case VK_F7: RefillCrossword(); break;
+    case VK_F8: ClearField(); break;
+    case VK_F9: ToggleSolutionView(); break;
+    case VK_F10: MakeLatticeTemplate(); break;
+    case VK_F12: RevealAllWords(); break;
+    default: break;  // F11 and every other key: nothing here
+  }
+}
+
+void TForm1::SpeedButton13Click() {
+  Panel1.Hide();
+  Panel2.Show();
+  HelpTopic = 1;
+}
+
+void TForm1::SpeedButton12Click() {
+  Panel2.Hide();
+  Panel1.Show();
+  HelpTopic = 0;
+  Kaleidoscope = CheckBox2.Checked() ? 1 : 0;
+}

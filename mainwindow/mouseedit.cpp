@@ -1,11 +1,158 @@
-// STUB: placeholder until mouse editing is written.
+// Editing the pattern with the mouse: pencil and eraser strokes, mirrored
+// eight ways in kaleidoscope mode; selecting a word by its first cell; the
+// pencil/eraser switch and clearing the field.
 #include "mainwindow/mouseedit.h"
+
+#include "construction/slots.h"
+#include "mainwindow/drawing.h"
+#include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
-void ToggleEraser() {}
-void ClearField() {}
-void TForm1::PaintMouseDown(TMouseButton, unsigned, int, int) {}
-void TForm1::PaintMouseMove(unsigned, int, int) {}
-void TForm1::PaintMouseUp(TMouseButton, unsigned, int, int) {}
-void TForm1::PaintDblClick() {}
-void TForm1::SpeedButton8Click() {}
-void TForm1::SpeedButton7MouseDown(TMouseButton) {}
+#include "shared/um.h"
+
+namespace {
+
+// The cell under a pointer position; left of or above the field is 0.
+int CellAt(int pixel) { return pixel < 0 ? 0 : pixel / 16; }
+
+// The mouse's form of selecting word k: the list's selection runs first when
+// the row changes, then the typing state follows word k in every state.
+void SelectWordOnField(int k) {
+  Form1->Grid1.SetRow(k - 1);
+  ShowSelectedClue(k - 1);
+  TypedCount = 0;
+  TypedWord.clear();
+  CurLen = WordLen[k];
+  CurDir = WordDir[k];
+  RefreshAnswers();
+}
+
+// Ends the current stroke: the slots of the changed pattern are found again.
+void EndStroke() {
+  PenDown = 0;
+  if (CellsDrawn == 1 || CellsErased == 1) {
+    ClassifyCells();
+    FindWords();
+    CellsDrawn = 0;
+    CellsErased = 0;
+  }
+}
+
+}  // namespace
+
+void TForm1::PaintMouseDown(TMouseButton, unsigned, int x, int y) {
+  if (Filling == 1) return;
+  const int c = CellAt(x), r = CellAt(y);
+  // A single press selects the first word that starts in the cell (an
+  // across word before a down word), the press of a double click the last.
+  if (MouseMode == 1 && WordCount > 0) {
+    for (int k = 1; k <= WordCount; ++k)
+      if (WordX[k] == c && WordY[k] == r) {
+        SelectWordOnField(k);
+        return;
+      }
+  }
+  if (MouseMode == 2 && WordCount > 0) {
+    for (int k = WordCount; k >= 1; --k)
+      if (WordX[k] == c && WordY[k] == r) {
+        SelectWordOnField(k);
+        MouseMode = 1;
+        return;
+      }
+  }
+  PenDown = 1;
+}
+
+void TForm1::PaintMouseMove(unsigned shift, int x, int y) {
+  if (Filling == 1 || PenDown == 0) return;
+  // A stroke whose release came while a fill ran (and was ignored then)
+  // ends at the first move without a button: it must not go on drawing
+  // under a pointer that nobody drags. The fill has analysed the pattern
+  // it worked on, so the stroke's flags are dropped without another
+  // analysis, which would empty the clues.
+  if ((shift & (ssLeft | ssRight | ssMiddle)) == 0) {
+    PenDown = 0;
+    CellsDrawn = 0;
+    CellsErased = 0;
+    return;
+  }
+  PatternModified = 1;
+  SetCaption(RU("Модификация сетки"));
+  const int C = FieldCols, R = FieldRows;
+  if (C == 0 || R == 0) return;  // no field laid out yet
+  int c = CellAt(x), r = CellAt(y);
+  if (Kaleidoscope == 0) {
+    // Dragged past the right or bottom edge: the last column or row.
+    if (c > C - 1) c = C - 1;
+    if (r > R - 1) r = R - 1;
+  } else if (c > C / 2 || r > R / 2) {
+    return;  // only the top-left quarter is drawn in
+  }
+  if (EraserOn == 0) CellsDrawn = 1;
+  else CellsErased = 1;
+
+  // The cell and its images under the eight symmetries of the square.
+  int cells[8][2] = {{c, r}};
+  int count = 1;
+  if (Kaleidoscope == 1) {
+    const int images[7][2] = {{r, c},         {C - 1 - c, r},         {C - 1 - r, c},
+                              {c, R - 1 - r}, {r, R - 1 - c},         {C - 1 - c, R - 1 - r},
+                              {C - 1 - r, R - 1 - c}};
+    for (const auto& cell : images) {
+      cells[count][0] = cell[0];
+      cells[count][1] = cell[1];
+      ++count;
+    }
+  }
+  TCanvas& canvas = Paint.Canvas;
+  // The stroke's flags choose, not the tool: after F4 in mid-stroke each
+  // move draws and then erases.
+  if (CellsDrawn == 1) {
+    canvas.Brush.Color = WordCellColor;
+    for (int i = 0; i < count; ++i) CellKind[cells[i][0]][cells[i][1]] = 1;
+    CellLetter[c][r] = ':';
+  }
+  if (CellsErased == 1) {
+    canvas.Brush.Color = clBlack;
+    for (int i = 0; i < count; ++i) {
+      CellKind[cells[i][0]][cells[i][1]] = 0;
+      CellLetter[cells[i][0]][cells[i][1]] = '.';
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    const int cx = cells[i][0], cy = cells[i][1];
+    canvas.Rectangle(16 * cx, 16 * cy, 16 * cx + 17, 16 * cy + 17);
+  }
+}
+
+void TForm1::PaintMouseUp(TMouseButton, unsigned, int, int) {
+  if (Filling == 1) return;
+  // The field is not redrawn: the new numbers show at the next repaint.
+  EndStroke();
+}
+
+void TForm1::PaintDblClick() { MouseMode = 2; }
+
+void ToggleEraser() {
+  EraserOn = EraserOn == 0 ? 1 : 0;
+  // The hint names the tool that a press would switch on.
+  Form1->SpeedButton8.SetHint(EraserOn == 0 ? RU("Ластик включить (F4)") : RU("Карандаш включить (F4)"));
+}
+
+void TForm1::SpeedButton8Click() { ToggleEraser(); }
+
+void ClearField() {
+  if (Filling == 1) return;
+  TForm1& f = *Form1;
+  DrawEmptyField();
+  ClearCrossword();
+  f.Label1.SetCaption("");
+  PatternModified = 1;
+  f.SetCaption(RU("Чисто поле"));
+  CurX = static_cast<std::int8_t>(FieldCols / 2);
+  CurY = static_cast<std::int8_t>(FieldRows / 2);
+  // A mark on the middle cell, paint only: the cell stays empty.
+  f.Paint.Canvas.Brush.Color = WrongEntryColor;
+  f.Paint.Canvas.Rectangle(16 * CurX, 16 * CurY, 16 * CurX + 16, 16 * CurY + 16);
+}
+
+void TForm1::SpeedButton7MouseDown(TMouseButton) { ClearField(); }

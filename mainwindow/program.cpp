@@ -2,17 +2,29 @@
 
 #include <QApplication>
 
+#include "mainwindow/otherforms.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 
+// The start-up sequence. A failure in a step of the main window's creation
+// shows the standard error box, skips the remaining creation steps, and
+// start-up goes on.
 int ProgramMain() {
   StartDir = GetCurrentDir();
   Application.Title = "Velkor";
   QApplication::setApplicationName("Velkor");
   Form1 = new TForm1;
-  Form1->Show();
+  Guard([] { Form1->FormCreate(); });
+  Form2 = new TForm2;
+  Form3 = new TForm3;
+  Form4 = new TForm4;
+  Form5 = new TForm5;
+  Form1->ShowCentred();
   int rc = QApplication::exec();
+  delete Form5;
+  delete Form4;
+  delete Form3;
+  delete Form2;
   delete Form1;
-  Form1 = nullptr;
   return rc;
 }

@@ -1,11 +1,242 @@
-// STUB: placeholder until solving is written.
+// Solving on screen: the selected word, typing its answer, checking all
+// answers with the score and the reward pictures, and the solution view.
 #include "mainwindow/solving.h"
+
+#include <chrono>
+#include <thread>
+
+#include "files/helpsound.h"
+#include "mainwindow/drawing.h"
+#include "mainwindow/otherforms.h"
 #include "mainwindow/vk1u1_4.h"
-void ShowSelectedClue(int) {}
-void CheckAnswers() {}
-void ToggleSolutionView() {}
-void RevealAllWords() {}
-void TForm1::Grid1Click() {}
-void TForm1::FormKeyPress(char&) {}
-void TForm1::SpeedButton10Click() {}
-void TForm1::SpeedButton6Click() {}
+#include "shared/um.h"
+
+namespace {
+
+// The Russian letter that a character stands for, in lower case, by its key
+// on the standard Russian layout; 0 when it types nothing.
+char LetterOfKey(unsigned char c) {
+  // Keys of the US layout, unshifted and shifted, in the order of the
+  // Russian letters they carry.
+  static const char kUs[] = "qwertyuiop[]asdfghjkl;'zxcvbnm,.";
+  static const char kUsShifted[] = "QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>";
+  static const char* const kRussian =
+      "\xE9\xF6\xF3\xEA\xE5\xED\xE3\xF8\xF9\xE7\xF5\xFA"  // йцукенгшщзхъ
+      "\xF4\xFB\xE2\xE0\xEF\xF0\xEE\xEB\xE4\xE6\xFD"      // фывапролджэ
+      "\xFF\xF7\xF1\xEC\xE8\xF2\xFC\xE1\xFE";             // ячсмитьбю
+  if (c >= 192 && c <= 223) return static_cast<char>(c + 32);
+  if (c >= 224) return static_cast<char>(c);
+  for (int i = 0; kUs[i]; ++i)
+    if (c == static_cast<unsigned char>(kUs[i]) || c == static_cast<unsigned char>(kUsShifted[i]))
+      return kRussian[i];
+  return 0;
+}
+
+// Cell i of the selected word.
+void SelectedCell(int i, int& x, int& y) {
+  x = CurX + (CurDir == 0 ? i : 0);
+  y = CurY + (CurDir == 0 ? 0 : i);
+}
+
+void Box(int x, int y) { Form1->Paint.Canvas.Rectangle(16 * x, 16 * y, 16 * x + 17, 16 * y + 17); }
+
+void Letter(int x, int y, char letter) {
+  char text[2] = {' ', letter};
+  Form1->Paint.Canvas.TextOut(16 * x + 3, 16 * y + 1, std::string_view(text, 2));
+}
+
+void ShowScore() { Form1->Label3.SetCaption(IntToStrW(Score, 3)); }
+
+// Puts the typing state in step with the word of the list's current row.
+void ResetTyping() {
+  int k = Form1->Grid1.Row() + 1;
+  TypedCount = 0;
+  TypedWord.clear();
+  CurLen = WordLen[k];
+  CurDir = WordDir[k];
+}
+
+void Backspace() {
+  if (TypedCount == 0) return;
+  TCanvas& c = Form1->Paint.Canvas;
+  int x, y;
+  c.Brush.Color = WordCellColor;
+  if (TypedCount < CurLen) {
+    SelectedCell(TypedCount, x, y);
+    Box(x, y);
+  }
+  --TypedCount;
+  c.Brush.Color = FoundWordColor;
+  SelectedCell(TypedCount, x, y);
+  Box(x, y);
+  if (!TypedWord.empty()) TypedWord.truncate(TypedWord.size() - 1);
+  WordInput[Form1->Grid1.Row() + 1] = TypedWord;
+}
+
+void TypeLetter(char letter) {
+  if (TypedCount == CurLen) return;
+  ++TypedCount;
+  TypedWord.push_back(letter);
+  WordInput[Form1->Grid1.Row() + 1] = TypedWord;
+  TCanvas& c = Form1->Paint.Canvas;
+  c.Brush.Color = FoundWordColor;
+  int x, y;
+  if (TypedCount == 1) {
+    SelectedCell(0, x, y);
+    Box(x, y);
+  }
+  SelectedCell(TypedCount - 1, x, y);
+  Letter(x, y, letter);
+  if (TypedCount < CurLen) {
+    SelectedCell(TypedCount, x, y);
+    Box(x, y);
+  }
+}
+
+}  // namespace
+
+void ShowSelectedClue(int row) {
+  Str255 text = Form1->Grid1.Cells(1, row);
+  Form1->Label1.SetLeft(16);
+  Form1->Label1.SetFontColor(clNavy);
+  long long n = RoundHalfEven(Form1->Bevel5.Width() * 65.0 / 500.0);
+  if (n <= 0) text.clear();
+  else text.truncate(static_cast<std::size_t>(n));
+  Form1->Label1.SetCaption(text);
+}
+
+void TForm1::Grid1Click() {
+  int r = Grid1.Row();
+  ShowSelectedClue(r);
+  if (AnswersShown != 1 && HasCrossword != 0) {
+    ResetTyping();
+    RefreshAnswers();
+  }
+}
+
+void TForm1::FormKeyPress(char& key) {
+  const unsigned char c = static_cast<unsigned char>(key);
+  if (c == 27) {
+    if (Form3 && Form3->Visible()) Form3->Hide();
+    if (Panel2.Visible()) {
+      Panel2.Hide();
+      Panel1.Show();
+      HelpTopic = 0;
+      Kaleidoscope = CheckBox2.Checked() ? 1 : 0;
+    }
+    if (AnswersShown == 1) {
+      AnswersShown = 0;
+      HasCrossword = 1;
+      // The typing state follows the word selected now, which may have
+      // changed in the list while the view was open.
+      ResetTyping();
+      RepaintAll();
+    }
+    Image2.Hide();
+    Label2.Hide();
+    Label1.Show();
+    return;
+  }
+  if (Edit1.Focused() || Panel2.Visible() || HasCrossword == 0) return;
+  if (c == 13) {
+    CheckAnswers();
+    return;
+  }
+  if (c == 8) {
+    Backspace();
+    return;
+  }
+  char letter = LetterOfKey(c);
+  if (letter) TypeLetter(letter);
+}
+
+void CheckAnswers() {
+  TForm1& f = *Form1;
+  if (f.Image2.Visible()) {
+    f.Image2.Hide();
+    return;
+  }
+  if (f.Label2.Visible()) {
+    f.Label2.Hide();
+    f.Label1.Show();
+    return;
+  }
+  int wrong = 0;
+  TCanvas& c = f.Paint.Canvas;
+  for (int k = 1; k <= WordCount; ++k) {
+    if (WordInput[k] == WordText[k]) continue;
+    ++wrong;
+    c.Brush.Color = WrongEntryColor;
+    for (std::size_t j = 1; j <= WordInput[k].size(); ++j) {
+      int x = WordX[k] + (WordDir[k] == 0 ? static_cast<int>(j) - 1 : 0);
+      int y = WordY[k] + (WordDir[k] == 0 ? 0 : static_cast<int>(j) - 1);
+      Box(x, y);
+      Letter(x, y, WordInput[k][j - 1]);
+    }
+  }
+  if (wrong > 0) {
+    f.Label2.SetCaption(Cat(RU("Не угадано "), IntToStr(wrong), RU(" сл.")));
+    f.Label1.Hide();
+    f.Label2.Show();
+    PlaySoundEffect("e5");
+    // The message stays alone on screen for a moment; the window does not
+    // react meanwhile.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return;
+  }
+  if (Rewarded == 1) return;
+  Score = static_cast<Word>(std::min(999, Score + WordCount / 10));
+  ShowScore();
+  Str255 pic = Cat(StartDir, "/pic");
+  pic.truncate(132);
+  ChDir(pic);
+  Rewarded = 1;
+  PictureNo = static_cast<Byte>(PictureNo + 1 > 17 ? 1 : PictureNo + 1);
+  f.Image2.LoadFromFile(Cat("s", IntToStr(PictureNo), ".jpg"));
+  f.Image2.Show();
+  PlaySoundEffect("e6");
+  ChDir(StartDir);
+}
+
+void TForm1::SpeedButton10Click() {
+  // The button checks only while a crossword is being solved (or takes a
+  // shown result away): on a field without answers a check would find no
+  // wrong word and hand out the reward for nothing.
+  if (HasCrossword == 1 || Image2.Visible() || Label2.Visible()) CheckAnswers();
+}
+
+void ToggleSolutionView() {
+  TForm1& f = *Form1;
+  if (f.Grid1.Cells(1, 0).empty()) {
+    MessageDlg(RU("Кроссворд не готов"), mtInformation, mbOK);
+    return;
+  }
+  if (AnswersShown != 0) {
+    AnswersShown = 0;
+  } else {
+    int right = 0;
+    for (int k = 1; k <= WordCount; ++k)
+      if (WordInput[k] == WordText[k]) ++right;
+    if (right * 10 < WordCount * 9) {
+      if (Score == 0) return;
+      --Score;
+      ShowScore();
+    }
+    AnswersShown = 1;
+  }
+  if (AnswersShown == 1) {
+    HasCrossword = 0;
+    DrawSolutionLetters();
+  } else {
+    HasCrossword = 1;
+    ResetTyping();
+    RepaintAll();
+  }
+}
+
+void TForm1::SpeedButton6Click() { ToggleSolutionView(); }
+
+void RevealAllWords() {
+  for (int k = 1; k <= WordCount; ++k) WordInput[k] = WordText[k];
+  Form1->Label2.Hide();
+}

@@ -94,6 +94,49 @@ TForm1::TForm1() {
   UpDown1.SetRange(4, 100);
   UpDown1.SetPosition(4);
 
+  SpeedButton1.SetCaption("?");
+  SpeedButton1.SetFont(FontOf("MS Sans Serif", 16, clMaroon, true));
+  struct Hint { TControl* control; const char* text; };
+  const Hint hints[] = {
+      {&SpeedButton1, "Помощь (F1)"},
+      {&SpeedButton7, "Очистить (F8)"},
+      {&SpeedButton8, "Ластик включить (F4)"},
+      {&SpeedButton2, "Загрузить из файла (F3)"},
+      {&SpeedButton3, "Сохранить в файле (F2)"},
+      {&SpeedButton4, "Построение нового кроссворда / стоп (F5)"},
+      {&SpeedButton6, "Открыть/закрыть (F9)"},
+      {&SpeedButton13, "Настройки, словари"},
+      {&SpeedButton5, "Печатать"},
+      {&SpeedButton11, "В формате HTML"},
+      {&SpeedButton16, "Заново заполнить / стоп (F7)"},
+      {&SpeedButton10, "Подвести итог (Enter)"},
+      {&CheckBox1, "сохранять под номерами"},
+      {&CheckBox2, "Эффект калейдоскопа при рисовании"},
+      {&ComboBox2, "Максимум попыток заполнения"},
+      {&SpeedButton9, "Цвета"},
+      {&SpeedButton14, "Выбор"},
+      {&SpeedButton15, "Статистика"},
+      {&SpeedButton17, "Изменение, дополнение"},
+      {&SpeedButton18, "Создать новый"},
+      {&Edit1, "Минимум ячеек сетки"},
+      {&UpDown1, "Минимум ячеек сетки"},
+  };
+  for (const Hint& h : hints) h.control->SetHint(Utf8ToCp1251(h.text));
+  const TFontSpec small = FontOf("Small Fonts", 9, clNavy);
+  CheckBox1.SetFont(small);
+  CheckBox2.SetFont(small);
+  CheckBox3.SetFont(small);
+  CheckBox1.SetCaption(RU("Сохранение HTML и GIF"));
+  CheckBox2.SetCaption(RU("Калейдоскоп"));
+  CheckBox3.SetCaption(RU("Звук"));
+  ComboBox2.SetColor(clSilver);
+  ComboBox2.SetItems({"4", "8", "16", "32", "64", "128", "256", "512", "1024"});
+  Edit1.SetColor(clSilver);
+  Edit1.SetText("ns");
+  Label5.SetFont(FontOf("MS Sans Serif", 11, clNavy));
+  Label5.SetCaption(RU("Словарь:"));
+  DrawGlyphs();
+
   BindHandlers();
 }
 

@@ -85,6 +85,7 @@ class TForm1 : public TForm {
 
  private:
   void BindHandlers();
+  void DrawGlyphs();
 };
 
 extern TForm1* Form1;

@@ -16,7 +16,11 @@ void TApplication::Tick() {
   auto now = std::chrono::steady_clock::now();
   if (last_.time_since_epoch().count() == 0) last_ = now;
   if (now - last_ < std::chrono::milliseconds(4)) return;
-  if (DispatchEnabled) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (DispatchEnabled) {
+    ++depth_;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    --depth_;
+  }
   auto after = std::chrono::steady_clock::now();
   if (now - last_ > longestGap_) longestGap_ = now - last_;
   last_ = after;

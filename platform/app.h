@@ -33,6 +33,9 @@ class TApplication {
     Tick();
   }
   std::string Title;  // Windows-1251; caption of the standard error box
+  // True while ProcessMessages is dispatching: a handler that runs now runs
+  // inside another command's loop (a dictionary load, a generation, a fill).
+  bool Dispatching() const { return depth_ > 0; }
   // Switched off only by benchmarks, to measure the price of dispatching.
   bool DispatchEnabled = true;
   // The longest time between two dispatches since ResetGapStats (ms).
@@ -46,6 +49,7 @@ class TApplication {
   static constexpr int kCallsPerClockLook = 32;
   void Tick();
   int calls_ = 0;
+  int depth_ = 0;
   std::chrono::steady_clock::time_point last_{};
   std::chrono::nanoseconds longestGap_{0};
 };

@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -24,16 +27,35 @@ namespace {
 class KeyPreviewFilter : public QObject {
  public:
   bool eventFilter(QObject* obj, QEvent* ev) override {
+    // A key goes first to the focused control and then, when that ignores
+    // it, to each parent in turn: the form sees it once, at the first of
+    // these. The handler may open a dialog that takes keys of its own, so
+    // the press just handled is recorded after the handler returns. A
+    // release ends the press, so the next press counts anew even when its
+    // event object reuses the same address.
+    if (ev->type() == QEvent::KeyRelease) {
+      lastEvent_ = nullptr;
+      return false;
+    }
     if (ev->type() != QEvent::KeyPress) return false;
     auto* w = qobject_cast<QWidget*>(obj);
-    if (!w || !w->isWidgetType()) return false;
-    // Deliver once per key: to the widget that has the focus, or to the
-    // window itself when nothing inside it has.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus ? w != focus : w != w->window()) return false;
+    if (!w) return false;
+    auto* ke = static_cast<QKeyEvent*>(ev);
+    if (ev == lastEvent_ && ke->key() == lastKey_ && lastReceiver_ &&
+        (w == lastReceiver_ || w->isAncestorOf(lastReceiver_)))
+      return false;
+    bool swallowed = Deliver(w, ke);
+    lastEvent_ = ev;
+    lastKey_ = ke->key();
+    lastReceiver_ = w;
+    return swallowed;
+  }
+
+ private:
+  // Hands the key to the form's handlers; true when the form swallowed it.
+  static bool Deliver(QWidget* w, QKeyEvent* ke) {
     auto* fw = dynamic_cast<FormWidget*>(w->window());
     if (!fw || !fw->form_->KeyPreview) return false;
-    auto* ke = static_cast<QKeyEvent*>(ev);
     std::uint16_t vk = 0;
     int k = ke->key();
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12) vk = static_cast<std::uint16_t>(VK_F1 + (k - Qt::Key_F1));
@@ -63,9 +85,12 @@ class KeyPreviewFilter : public QObject {
         ch = static_cast<char>(b);
       }
     }
-    if (ch && !form->DeliverKeyPress(ch)) return true;
-    return false;
+    return ch && !form->DeliverKeyPress(ch);
   }
+
+  const QEvent* lastEvent_ = nullptr;
+  int lastKey_ = 0;
+  QPointer<QWidget> lastReceiver_;
 };
 
 void EnsureKeyFilter() {
@@ -169,6 +194,16 @@ void TForm::ShowModeless() {
   widget_->activateWindow();
 }
 
+void TForm::ShowCentred() {
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect area = screen->availableGeometry();
+    widget_->move(area.center() - QPoint(widget_->width() / 2, widget_->height() / 2));
+  }
+  SetVisible(true);
+  widget_->raise();
+  widget_->activateWindow();
+}
+
 void TForm::DeliverKeyDown(std::uint16_t key) { Guard([&] { FormKeyDown(key); }); }
 bool TForm::DeliverKeyPress(char key) {
   Guard([&] { FormKeyPress(key); });
@@ -242,10 +277,11 @@ void PaintWidget::mouseReleaseEvent(QMouseEvent* e) {
   }
 }
 void PaintWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-  // A double click is also a press, as the platform the program was
-  // designed for reports it.
-  mousePressEvent(e);
+  // Qt sends this in place of the second press. The program expects the
+  // double click first and then that press, which the double click's mode
+  // applies to.
   if (box_->OnDblClick) Guard([&] { box_->OnDblClick(); });
+  mousePressEvent(e);
 }
 
 TPaintBox::TPaintBox(TControl* parent) {

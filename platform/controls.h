@@ -125,6 +125,8 @@ class TForm : public TControl {
   void Close();
   bool IsActive() const;
   void ShowModeless();
+  // Shows the window for the first time, centred on the screen.
+  void ShowCentred();
   // The control that has the keyboard focus, or null.
   bool HasFocus(const TControl& c) const { return c.Focused(); }
 

@@ -134,6 +134,9 @@ bool TOpenDialog::Execute(bool save) {
   QFileDialog dlg(QApplication::activeWindow(), ToQ(Title), ToQ(InitialDir));
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // The program asks its own overwrite question after the dialog; a second
+  // one from the dialog would make the user answer twice.
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
   dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // "description|pattern|description|pattern" as the classic dialogs take it.
   QStringList parts = ToQ(Filter).split('|');

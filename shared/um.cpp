@@ -38,6 +38,7 @@ Byte FilledCount;
 Byte MaxFillTries;
 Byte MinCells;
 Byte PatternModified;
+Byte Half;
 
 TColor FieldColor, WordCellColor, FoundWordColor, FittingWordColor, WrongEntryColor,
     GifInnerColor, GifBorderColor, PrintFieldColor;
@@ -54,6 +55,8 @@ Byte TypedCount;
 Byte EraserOn;
 Byte Kaleidoscope;
 Byte MouseMode;
+Byte PenDown;
+Byte CellsDrawn, CellsErased;
 Byte HelpTopic;
 
 Str128 StartDir;

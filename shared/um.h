@@ -48,6 +48,7 @@ extern Byte FilledCount;
 extern Byte MaxFillTries;
 extern Byte MinCells;
 extern Byte PatternModified;
+extern Byte Half;  // FieldRows div 2 while a pattern is generated
 
 // ---- Colours ----
 extern TColor FieldColor, WordCellColor, FoundWordColor, FittingWordColor, WrongEntryColor,
@@ -66,6 +67,8 @@ extern Byte TypedCount;
 extern Byte EraserOn;
 extern Byte Kaleidoscope;
 extern Byte MouseMode;
+extern Byte PenDown;                  // a mouse stroke is under way
+extern Byte CellsDrawn, CellsErased;  // what the current stroke has done
 extern Byte HelpTopic;
 
 // ---- Files and start-up ----

@@ -4,8 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -113,6 +115,41 @@ void ModalAnswerer::Poll() {
   }
 }
 
+namespace {
+QWidget* KeyTarget() {
+  QWidget* w = QApplication::focusWidget();
+  return w ? w : Form1->Widget();
+}
+}  // namespace
+
+void PressKey(int qtKey, Qt::KeyboardModifiers mods) {
+  QTest::keyClick(KeyTarget(), static_cast<Qt::Key>(qtKey), mods);
+}
+
+void TypeText(const QString& text) {
+  for (QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(KeyTarget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(KeyTarget(), &release);
+  }
+}
+
+void ShowMainWindow() {
+  QWidget* w = Form1->Widget();
+  w->show();
+  w->raise();
+  w->activateWindow();
+  QApplication::setActiveWindow(w);
+  Pump(20);
+}
+
+std::string SourceDir() { return VELKOR_SOURCE_DIR; }
+
+UrlRecorder::UrlRecorder() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+UrlRecorder::~UrlRecorder() { QDesktopServices::unsetUrlHandler("file"); }
+void UrlRecorder::Open(const QUrl& url) { Urls.push_back(url); }
+
 void Pump(int ms) {
   QElapsedTimer t;
   t.start();
@@ -123,7 +160,9 @@ namespace {
 // The offscreen platform warns about window hints it ignores; that noise
 // would hide the tests' own output.
 void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& msg) {
-  if (msg.contains("propagateSizeHints")) return;
+  if (msg.contains("propagateSizeHints") || msg.contains("does not support raise") ||
+      msg.contains("XDG_RUNTIME_DIR"))
+    return;
   std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
   if (type == QtFatalMsg) std::abort();
 }

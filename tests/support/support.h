@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 #include "platform/text.h"
@@ -47,6 +49,29 @@ class ModalAnswerer {
   class QTimer* timer_;
   int waited_ = 0, timeout_;
   QWidget* last_ = nullptr;
+};
+
+// Sends a key to the window as the keyboard would: to the focused control,
+// or to the main window when nothing has the focus.
+void PressKey(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// Types characters (any Unicode text) one key at a time.
+void TypeText(const QString& text);
+// Shows the main window and makes it the active window.
+void ShowMainWindow();
+// The folder of the project's sources (for the shipped assets).
+std::string SourceDir();
+
+// Takes the "file" URLs that the program hands to the desktop (the pages it
+// opens in the browser) while it lives, and records them instead of opening
+// them.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+ public:
+  UrlRecorder();
+  ~UrlRecorder() override;
+  std::vector<QUrl> Urls;
+ public slots:
+  void Open(const QUrl& url);
 };
 
 // Runs pending events for up to `ms` milliseconds.

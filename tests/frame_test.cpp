@@ -1,0 +1,146 @@
+// The main window's frame: the layout rule, the function keys and the
+// settings panel.
+#include <gtest/gtest.h>
+
+#include "mainwindow/vk1u1_4.h"
+#include "shared/um.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/support.h"
+
+namespace {
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ShowMainWindow();
+    Form1->Panel2.Hide();
+    Form1->Panel1.Show();
+  }
+  void Resize(int w, int h) {
+    Form1->SetClientSize(w, h);
+    Pump(10);
+    Form1->FormResize();
+  }
+};
+
+TEST_F(FrameTest, LayoutRule) {
+  struct Case {
+    int w, h;
+    int field, gridLeft, gridWidth, col1, bevel4Left, barTop, bevel5Top, bevel5Width, image2;
+  } cases[] = {
+      {528, 451, 336, 352, 168, 128, 350, 385, 353, 516, 39},
+      {481, 417, 304, 320, 153, 113, 318, 351, 319, 469, 23},
+      {1153, 1089, 976, 992, 153, 113, 990, 1023, 991, 1141, 359},
+      // Above 61 cells the field stays at 61 and the list takes the rest.
+      {1400, 1200, 976, 992, 400, 360, 990, 1134, 1102, 1388, 359},
+  };
+  for (const auto& c : cases) {
+    Resize(c.w, c.h);
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_EQ(Form1->Paint.Width(), c.field);
+    EXPECT_EQ(Form1->Paint.Height(), c.field);
+    EXPECT_EQ(Form1->Bevel1.Width(), c.field + 4);
+    EXPECT_EQ(Form1->Grid1.Left(), c.gridLeft);
+    EXPECT_EQ(Form1->Grid1.Width(), c.gridWidth);
+    EXPECT_EQ(Form1->Grid1.ColWidth(1), c.col1);
+    EXPECT_EQ(Form1->Bevel4.Left(), c.bevel4Left);
+    EXPECT_EQ(Form1->Bevel4.Width(), c.gridWidth + 4);
+    EXPECT_EQ(Form1->Panel3.Top(), c.barTop);
+    EXPECT_EQ(Form1->Panel1.Top(), c.barTop);
+    EXPECT_EQ(Form1->Panel1.Left(), c.w - 170);
+    EXPECT_EQ(Form1->Panel2.Left(), c.w - 354);
+    EXPECT_EQ(Form1->Bevel5.Top(), c.bevel5Top);
+    EXPECT_EQ(Form1->Bevel5.Width(), c.bevel5Width);
+    EXPECT_EQ(Form1->ProgressBar1.Width(), c.w - 32);
+    EXPECT_EQ(Form1->Image2.Left(), c.image2);
+    EXPECT_EQ(Form1->Image2.Top(), c.image2);
+    EXPECT_EQ(Form1->Label2.Top(), c.bevel5Top + 2);
+  }
+  // Too small for 19 cells: nothing moves.
+  Resize(528, 451);
+  Resize(480, 416);
+  EXPECT_EQ(Form1->Paint.Width(), 336);
+  EXPECT_EQ(Form1->Grid1.Left(), 352);
+  Resize(528, 451);
+}
+
+TEST_F(FrameTest, OddCellCounts) {
+  // m div 16 of 20 gives 19 cells, of 22 gives 21: never an even count.
+  struct Case { int m; int cells; } cases[] = {{20 * 16, 19}, {22 * 16, 21}, {21 * 16 + 15, 21}};
+  for (const auto& c : cases) {
+    Resize(c.m + 177, c.m + 113);
+    EXPECT_EQ(Form1->Paint.Width(), c.cells * 16) << c.m;
+  }
+  Resize(528, 451);
+}
+
+TEST_F(FrameTest, FunctionKeys) {
+  MakeSmallCrossword();
+  Form1->Grid1.SetCells(1, 0, "");  // F9 then answers "Кроссворд не готов"
+  Form1->Grid1.SetFocus();
+  {
+    ModalAnswerer answer(1500);
+    answer.Press("OK");
+    PressKey(Qt::Key_F11);
+    PressKey(Qt::Key_F9, Qt::ShiftModifier | Qt::ControlModifier);
+    Pump(50);
+    EXPECT_EQ(answer.Texts.size(), 1u);
+  }
+  // While Edit1 has the focus the function keys and Delete do nothing here.
+  WordInput[1] = W("сл");
+  Form1->Panel2.Show();
+  ShowMainWindow();
+  Form1->Edit1.SetFocus();
+  Pump(10);
+  ASSERT_TRUE(Form1->Edit1.Focused());
+  {
+    ModalAnswerer answer(300);
+    PressKey(Qt::Key_F9);
+    PressKey(Qt::Key_Delete);
+    Pump(50);
+    EXPECT_TRUE(answer.Texts.empty());
+  }
+  EXPECT_EQ(U(WordInput[1]), "сл");
+  Form1->Grid1.SetFocus();
+  Form1->Panel2.Hide();
+  PressKey(Qt::Key_Delete);
+  EXPECT_TRUE(WordInput[1].empty());
+  // F6 only clears the flag.
+  Filling = 1;
+  PressKey(Qt::Key_F6);
+  EXPECT_EQ(Filling, 0);
+}
+
+TEST_F(FrameTest, DeleteWithoutCrossword) {
+  HasCrossword = 0;
+  AnswersShown = 1;
+  Form1->Grid1.SetRow(0);
+  WordInput[1] = W("абв");
+  TypedCount = 2;
+  PressKey(Qt::Key_Delete);
+  EXPECT_TRUE(WordInput[1].empty());
+  EXPECT_EQ(TypedCount, 0);
+  AnswersShown = 0;
+}
+
+TEST_F(FrameTest, SettingsPanel) {
+  Kaleidoscope = 0;
+  Form1->SpeedButton13.Click();
+  EXPECT_TRUE(Form1->Panel2.Visible());
+  EXPECT_FALSE(Form1->Panel1.Visible());
+  EXPECT_EQ(HelpTopic, 1);
+  Form1->CheckBox2.SetChecked(true);
+  EXPECT_EQ(Kaleidoscope, 0);  // only closing the panel takes it
+  Form1->SpeedButton12.Click();
+  EXPECT_FALSE(Form1->Panel2.Visible());
+  EXPECT_TRUE(Form1->Panel1.Visible());
+  EXPECT_EQ(HelpTopic, 0);
+  EXPECT_EQ(Kaleidoscope, 1);
+  Form1->SpeedButton13.Click();
+  Form1->CheckBox2.SetChecked(false);
+  PressKey(Qt::Key_Escape);  // Esc closes the panel the same way
+  EXPECT_FALSE(Form1->Panel2.Visible());
+  EXPECT_EQ(Kaleidoscope, 0);
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// Selecting words, typing answers from the keyboard, the check with score and
+// reward, and the solution view.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "mainwindow/drawing.h"
+#include "mainwindow/solving.h"
+#include "mainwindow/vk1u1_4.h"
+#include "shared/um.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/support.h"
+
+namespace {
+
+class SolvingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ShowMainWindow();
+    Form1->Panel2.Hide();
+    Form1->Panel1.Show();
+    Form1->Grid1.SetFocus();
+    Score = 0;
+    PictureNo = 0;
+    MakeSmallCrossword();
+  }
+  // The pixel in the middle of a cell, away from its letter.
+  TColor CellColour(int x, int y) { return Form1->Paint.Canvas.Pixel(16 * x + 14, 16 * y + 14); }
+  void CopyPictures() {
+    QDir().mkpath(QString::fromStdString(dir.Path() + "/pic"));
+    for (int i = 1; i <= 17; ++i) {
+      std::string name = "pic/s" + std::to_string(i) + ".jpg";
+      QFile::copy(QString::fromStdString(SourceDir() + "/assets/" + name), QString::fromStdString(dir.Path() + "/" + name));
+    }
+  }
+  ScratchFolder dir;
+};
+
+TEST_F(SolvingTest, KeyboardLayoutTable) {
+  struct Case { const char* typed; const char* letter; } cases[] = {
+      {"q", "й"}, {"Q", "й"}, {"й", "й"}, {"Й", "й"}, {"'", "э"}, {"\"", "э"}, {"[", "х"}, {"}", "ъ"},
+      {";", "ж"}, {"<", "б"}, {".", "ю"}, {"m", "ь"}, {"Z", "я"}, {"Я", "я"},
+  };
+  for (const auto& c : cases) {
+    MakeSmallCrossword();
+    TypeText(QString::fromUtf8(c.typed));
+    EXPECT_EQ(U(TypedWord), c.letter) << c.typed;
+    EXPECT_EQ(U(WordInput[1]), c.letter) << c.typed;
+    EXPECT_EQ(TypedCount, 1) << c.typed;
+    // The letter's cell turns to the found colour, the cursor moves on.
+    EXPECT_EQ(CellColour(0, 0), FoundWordColor) << c.typed;
+    EXPECT_EQ(CellColour(1, 0), FoundWordColor) << c.typed;
+    // Cells not reached yet still carry the highlight of the selection.
+    EXPECT_EQ(CellColour(2, 0), WordCellColor ^ clPurple) << c.typed;
+  }
+  for (const char* nothing : {"1", " ", "`", "~", "ё", "Ё", "/"}) {
+    MakeSmallCrossword();
+    TypeText(QString::fromUtf8(nothing));
+    EXPECT_EQ(TypedCount, 0) << nothing;
+    EXPECT_TRUE(WordInput[1].empty()) << nothing;
+    EXPECT_EQ(CellColour(0, 0), WordCellColor ^ clPurple) << nothing;
+  }
+}
+
+TEST_F(SolvingTest, FullWordAndBackspace) {
+  PressKey(Qt::Key_Backspace);  // at the first cell: nothing
+  EXPECT_EQ(TypedCount, 0);
+  TypeText(QString::fromUtf8("словоабв"));
+  EXPECT_EQ(U(WordInput[1]), "слово");
+  EXPECT_EQ(TypedCount, 5);
+  PressKey(Qt::Key_Backspace);
+  PressKey(Qt::Key_Backspace);
+  PressKey(Qt::Key_Backspace);
+  EXPECT_EQ(U(TypedWord), "сл");
+  EXPECT_EQ(U(WordInput[1]), "сл");
+  // Wiped cells look empty again: the cursor cell in the found colour, the
+  // one after it back to the word colour.
+  EXPECT_EQ(CellColour(2, 0), FoundWordColor);
+  EXPECT_EQ(CellColour(3, 0), WordCellColor);
+}
+
+TEST_F(SolvingTest, SelectingKeepsOldAnswerUntilFirstLetter) {
+  TypeText(QString::fromUtf8("сло"));
+  Form1->Grid1.SetRow(2);  // сук
+  EXPECT_EQ(CurLen, 3);
+  EXPECT_EQ(CurDir, 1);
+  Form1->Grid1.SetRow(0);
+  EXPECT_EQ(U(WordInput[1]), "сло");
+  EXPECT_EQ(TypedCount, 0);
+  TypeText(QString::fromUtf8("к"));
+  EXPECT_EQ(U(WordInput[1]), "к");
+}
+
+TEST_F(SolvingTest, LettersOffWhileSettingsPanelOrEdit1) {
+  Form1->Panel2.Show();
+  TypeText(QString::fromUtf8("с"));
+  PressKey(Qt::Key_Return);
+  EXPECT_EQ(TypedCount, 0);
+  EXPECT_FALSE(Form1->Label2.Visible());
+  PressKey(Qt::Key_Escape);  // still works and closes the panel
+  EXPECT_FALSE(Form1->Panel2.Visible());
+  EXPECT_TRUE(Form1->Panel1.Visible());
+  TypeText(QString::fromUtf8("с"));
+  EXPECT_EQ(TypedCount, 1);
+}
+
+TEST_F(SolvingTest, CheckWithWrongWords) {
+  RevealAllWords();
+  WordInput[2].clear();
+  WordInput[3] = W("сок");
+  WordInput[5] = W("ос");
+  ModalAnswerer none;
+  PressKey(Qt::Key_Return);
+  EXPECT_EQ(U(Form1->Label2.Caption()), "Не угадано 3 сл.");
+  EXPECT_TRUE(Form1->Label2.Visible());
+  EXPECT_FALSE(Form1->Label1.Visible());
+  // The typed letters of wrong words lie on the wrong-answer colour.
+  EXPECT_EQ(CellColour(0, 1), WrongEntryColor);  // сок: its second cell
+  EXPECT_EQ(Rewarded, 0);
+  PressKey(Qt::Key_Return);
+  EXPECT_FALSE(Form1->Label2.Visible());
+  EXPECT_TRUE(Form1->Label1.Visible());
+}
+
+TEST_F(SolvingTest, RewardScorePictureAndFurtherEnters) {
+  CopyPictures();
+  struct Case { int words; int score; int picture; int wantScore; int wantPicture; } cases[] = {
+      {5, 7, 3, 7, 4},     // fewer than 10 words add nothing
+      {25, 0, 0, 2, 1},    // 25 words add 2
+      {60, 995, 17, 999, 1},  // at most 999; after 17 comes 1
+  };
+  for (const auto& c : cases) {
+    MakeSmallCrossword();
+    WordCount = static_cast<Byte>(c.words);
+    for (int k = 6; k <= c.words; ++k) WordText[k] = Cat("x", IntToStr(k));
+    RevealAllWords();
+    Score = static_cast<Word>(c.score);
+    PictureNo = static_cast<Byte>(c.picture);
+    CheckAnswers();
+    EXPECT_EQ(Score, c.wantScore) << c.words;
+    EXPECT_EQ(PictureNo, c.wantPicture) << c.words;
+    EXPECT_EQ(Rewarded, 1);
+    EXPECT_TRUE(Form1->Image2.Visible());
+    EXPECT_EQ(Form1->Label3.Caption(), IntToStrW(c.wantScore, 3));
+    EXPECT_EQ(U(GetCurrentDir()), dir.Path());
+    CheckAnswers();  // takes the picture away
+    EXPECT_FALSE(Form1->Image2.Visible());
+    CheckAnswers();  // nothing at all: the reward was given
+    EXPECT_FALSE(Form1->Image2.Visible());
+    EXPECT_FALSE(Form1->Label2.Visible());
+    EXPECT_EQ(Score, c.wantScore);
+  }
+}
+
+TEST_F(SolvingTest, MissingRewardPictureKeepsTheReward) {
+  QDir().mkpath(QString::fromStdString(dir.Path() + "/pic"));
+  RevealAllWords();
+  EXPECT_THROW(CheckAnswers(), EPictureError);
+  EXPECT_EQ(Rewarded, 1);
+  EXPECT_EQ(PictureNo, 1);
+  EXPECT_FALSE(Form1->Image2.Visible());
+}
+
+TEST_F(SolvingTest, ButtonChecksOnlyWhileSolving) {
+  CopyPictures();
+  HasCrossword = 0;  // a drawn pattern: no answers to judge
+  Form1->SpeedButton10.Click();
+  EXPECT_EQ(Rewarded, 0);
+  HasCrossword = 1;
+  RevealAllWords();
+  Form1->SpeedButton10.Click();
+  EXPECT_EQ(Rewarded, 1);
+}
+
+TEST_F(SolvingTest, SolutionViewPrice) {
+  struct Case { int right; int score; int wantScore; bool opens; } cases[] = {
+      {9, 5, 5, true}, {8, 5, 4, true}, {8, 0, 0, false}, {10, 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    MakeSmallCrossword();
+    WordCount = 10;
+    for (int k = 6; k <= 10; ++k) WordText[k] = Cat("x", IntToStr(k));
+    for (int k = 1; k <= 10; ++k) WordInput[k] = k <= c.right ? WordText[k] : Str24("");
+    Score = static_cast<Word>(c.score);
+    ToggleSolutionView();
+    EXPECT_EQ(Score, c.wantScore) << c.right;
+    EXPECT_EQ(AnswersShown, c.opens ? 1 : 0) << c.right;
+    EXPECT_EQ(HasCrossword, c.opens ? 0 : 1) << c.right;
+    if (c.opens) {
+      ToggleSolutionView();  // closing is free
+      EXPECT_EQ(Score, c.wantScore);
+      EXPECT_EQ(AnswersShown, 0);
+      EXPECT_EQ(HasCrossword, 1);
+    }
+  }
+}
+
+TEST_F(SolvingTest, SolutionViewShowsEveryAnswer) {
+  Score = 5;
+  WordCount = 5;
+  ToggleSolutionView();  // nothing typed: costs a point
+  EXPECT_EQ(Score, 4);
+  // Every word's cells in the word colour, letters in maroon.
+  bool maroon = false;
+  for (int x = 0; x < 16; ++x)
+    for (int y = 0; y < 16; ++y) maroon |= Form1->Paint.Canvas.Pixel(x, y) == clMaroon;
+  EXPECT_TRUE(maroon);
+  PressKey(Qt::Key_Escape);
+  EXPECT_EQ(AnswersShown, 0);
+  EXPECT_EQ(HasCrossword, 1);
+}
+
+TEST_F(SolvingTest, NotReadyMessage) {
+  Form1->Grid1.SetCells(1, 0, "");
+  ModalAnswerer answer;
+  answer.Press("OK");
+  PressKey(Qt::Key_F9, Qt::ShiftModifier);  // a modifier does not matter
+  ASSERT_EQ(answer.Texts.size(), 1u);
+  EXPECT_EQ(answer.Texts[0], "Кроссворд не готов");
+  EXPECT_EQ(AnswersShown, 0);
+}
+
+TEST_F(SolvingTest, EscWithNothingOpen) {
+  Form1->Label1.Hide();
+  Form1->Label2.Show();
+  Form1->Image2.Show();
+  PressKey(Qt::Key_Escape);
+  EXPECT_TRUE(Form1->Label1.Visible());
+  EXPECT_FALSE(Form1->Label2.Visible());
+  EXPECT_FALSE(Form1->Image2.Visible());
+  EXPECT_EQ(HasCrossword, 1);
+}
+
+TEST_F(SolvingTest, StatusLineCutByBevelWidth) {
+  std::string clue = " " + std::string(100, W("ж")[0]);
+  Form1->Grid1.SetCells(1, 0, clue);
+  struct Case { int width; std::size_t chars; } cases[] = {{515, 67}, {50, 6}, {3, 0}};
+  for (const auto& c : cases) {
+    Form1->Bevel5.SetWidth(c.width);
+    ShowSelectedClue(0);
+    EXPECT_EQ(Form1->Label1.Caption().size(), c.chars) << c.width;
+    EXPECT_EQ(Form1->Label1.Left(), 16);
+  }
+  Form1->Bevel5.SetWidth(515);
+}
+
+TEST_F(SolvingTest, ListClickSelectsAndHighlights) {
+  Form1->Grid1.SetRow(3);  // оси, down from (2, 0)
+  EXPECT_EQ(CurX, 2);
+  EXPECT_EQ(CurY, 0);
+  EXPECT_EQ(CurLen, 3);
+  EXPECT_EQ(CurDir, 1);
+  EXPECT_EQ(U(Form1->Label1.Caption()), " Линии вращения");
+  // The highlight is the exclusive-or of purple over the word's cells.
+  TColor expected = WordCellColor ^ clPurple;
+  EXPECT_EQ(CellColour(2, 1), expected);
+  EXPECT_EQ(CellColour(1, 1), FieldColor);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "tests/support/fixtures.h"
+
+#include "construction/slots.h"
+#include "mainwindow/drawing.h"
+#include "mainwindow/vk1u1_4.h"
+#include "shared/um.h"
+#include "tests/support/support.h"
+
+void LayPattern(const std::vector<std::string>& rows, int size) {
+  Form1->Paint.SetBounds(8, 8, 16 * size, 16 * size);
+  Filling = 0;
+  ClearCrossword();
+  FieldCols = FieldRows = static_cast<Word>(size);
+  for (std::size_t y = 0; y < rows.size(); ++y)
+    for (std::size_t x = 0; x < rows[y].size(); ++x)
+      if (rows[y][x] == '#') CellKind[x][y] = 1;
+  ClassifyCells();
+  FindWords();
+}
+
+void MakeSmallCrossword() {
+  LayPattern({"#####", "#.#.#", "#####"});
+  const char* answers[] = {"слово", "книга", "сук", "оси", "оса"};
+  const char* clues[] = {" Единица речи", " Её читают", " Ветка дерева", " Линии вращения", " Жалящее насекомое"};
+  for (int k = 1; k <= 5; ++k) {
+    WordText[k] = W(answers[k - 1]);
+    WordInput[k].clear();
+    Form1->Grid1.SetCells(1, k - 1, W(clues[k - 1]));
+    for (int i = 0; i < WordLen[k]; ++i)
+      CellLetter[WordDir[k] == 0 ? WordX[k] + i : WordX[k]][WordDir[k] == 0 ? WordY[k] : WordY[k] + i] =
+          WordText[k][static_cast<std::size_t>(i)];
+  }
+  HasCrossword = 1;
+  AnswersShown = 0;
+  Rewarded = 0;
+  TypedCount = 0;
+  TypedWord.clear();
+  Form1->Grid1.SetRow(0);
+  CurLen = WordLen[1];
+  CurDir = WordDir[1];
+  Form1->Image2.Hide();
+  Form1->Label2.Hide();
+  Form1->Label1.Show();
+  FieldColor = RGBColor(230, 230, 230);
+  WordCellColor = clWhite;
+  FoundWordColor = RGBColor(200, 240, 200);
+  WrongEntryColor = RGBColor(255, 190, 190);
+  RepaintAll();
+}
