@@ -1,10 +1,217 @@
-// STUB: placeholder until build and refill are written.
 #include "construction/build.h"
+
+#include "construction/fill.h"
+#include "construction/generate.h"
+#include "construction/slots.h"
+#include "dictionary/dictfile.h"
+#include "files/helpsound.h"
+#include "mainwindow/drawing.h"
+#include "mainwindow/otherforms.h"
+#include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
-void BuildNewCrossword() {}
-void RefillCrossword() {}
-void TForm1::SpeedButton4Click() {}
-void TForm1::SpeedButton16Click() {}
-void TForm1::ComboBox2Change() {}
-void TForm1::Edit1Change() {}
-bool TForm1::UpDown1Changing(int) { return true; }
+#include "shared/um.h"
+
+namespace {
+
+// The generation of a new pattern has no end of its own: a minimum word
+// count that no pattern on this field reaches would keep it trying forever.
+// It gives up after this many patterns, or when a stop is asked for.
+constexpr int kMaxPatternTries = 20000;
+bool StopRequested = false;
+
+bool Accepted() {
+  if (WordCount < MinCells || WordCount > 128) return false;
+  if (CellKind[FieldCols / 2][FieldRows / 2] != 0) return (WordCount - 2) % 4 == 0;
+  return WordCount % 4 == 0;
+}
+
+// A press of F5 or F7 that arrives while a command loads the dictionary,
+// generates a pattern or prepares its fill (its loops dispatch window
+// events) stops that command instead of starting a second one on the same
+// tables.
+bool InsideAnotherCommand() {
+  if (!Application.Dispatching() || Filling == 1) return false;
+  StopRequested = true;
+  return true;
+}
+
+void EmptyLettersAndAnswers() {
+  Application.ProcessMessages();
+  for (auto& column : CellLetter)
+    for (char& c : column) c = '.';
+  for (int k = 1; k <= WordCount; ++k) WordText[k].clear();
+  Application.ProcessMessages();
+}
+
+// Fills the table and leaves Filling 1 only when every word was filled.
+void FillAndRotate() {
+  FillCrossword();
+  MoveUsedWordsToEnd();
+  if (FilledCount < WordCount && Filling == 1) Filling = 0;
+}
+
+void CommonEnding() {
+  TForm1& f = *Form1;
+  f.ProgressBar1.Hide();
+  DrawCrossword();
+  if (Filling == 1) {
+    f.SetCaption(Cat(RU("Новый кроссворд "), IntToStr(WordCount), RU(" сл")));
+    HasCrossword = 1;
+  } else {
+    f.SetCaption(RU("Построение прервано"));
+  }
+  CurX = static_cast<std::int8_t>(WordX[1]);
+  CurY = static_cast<std::int8_t>(WordY[1]);
+  CurLen = WordLen[1];
+  CurDir = WordDir[1];
+  TypedWord.clear();
+  TypedCount = 0;
+  if (Filling == 1) {
+    PlaySoundEffect("e4");
+    PatternModified = 0;
+  } else {
+    PlaySoundEffect("e3");
+  }
+  if (Filling == 0)
+    for (int r = 0; r < WordCount; ++r) f.Grid1.SetCells(1, r, "");
+  Filling = 0;
+  f.Grid1.SetRow(0);
+  ShowSelectedClue(0);
+  f.Label1.Show();
+  f.Grid1.SetFocus();
+  EraserOn = 0;
+  f.SpeedButton8.SetHint(RU("Ластик включить (F4)"));
+}
+
+}  // namespace
+
+void RequestStop() {
+  Filling = 0;
+  StopRequested = true;
+}
+
+void BuildNewCrossword() {
+  if (InsideAnotherCommand()) return;
+  TForm1& f = *Form1;
+  if (Filling == 0) StopRequested = false;
+  if (DictLoaded == 0) LoadDictionary();
+  if (PatternModified == 1 &&
+      MessageDlg(RU("Следовало бы завершить работу с данной сеткой"), mtConfirmation, mbOK | mbCancel) == mrOk)
+    return;
+  Rewarded = 0;
+  f.Image2.Hide();
+  f.Label2.Hide();
+  if (Filling == 1) {
+    Filling = 0;
+    return;
+  }
+  DrawEmptyField();
+  AnswersShown = 0;
+  for (int k = 1; k < kWordSlots; ++k) WordInput[k].clear();
+  f.SetCaption(RU("Построение сетки.."));
+  f.Grid1.Hide();
+
+  int tries = 0;
+  do {
+    if (StopRequested || ++tries > kMaxPatternTries) {
+      // Reported as an interrupted build: no pattern was accepted.
+      f.Grid1.Show();
+      for (int k = 1; k <= WordCount; ++k) WordText[k].clear();
+      Filling = 0;
+      CommonEnding();
+      return;
+    }
+    GeneratePattern();
+  } while (!Accepted());
+
+  f.SetCaption(RU("Новая сетка. Заполнение.."));
+  f.Label1.Hide();
+  f.ProgressBar1.Show();
+  f.Grid1.Show();
+  // Cells that no word covers leave the pattern.
+  for (int y = 0; y <= FieldRows; ++y)
+    for (int x = 0; x <= FieldCols; ++x) {
+      if (CellKind[x][y] == 0) continue;
+      bool covered = false;
+      for (int k = 1; k <= WordCount && !covered; ++k)
+        for (int c = 0; c < WordLen[k] && !covered; ++c)
+          covered = WordDir[k] == 0 ? (WordX[k] + c == x && WordY[k] == y) : (WordX[k] == x && WordY[k] + c == y);
+      if (covered) continue;
+      CellKind[x][y] = 0;
+      if (x > 0 && CellKind[x - 1][y] == 2) CellKind[x - 1][y] = 1;
+      if (CellKind[x + 1][y] == 2) CellKind[x + 1][y] = 1;
+      if (y > 0 && CellKind[x][y - 1] == 2) CellKind[x][y - 1] = 1;
+      if (CellKind[x][y + 1] == 2) CellKind[x][y + 1] = 1;
+    }
+  EmptyLettersAndAnswers();
+  ClassifyCells();
+  FindWords();
+  if (WordCount > 128) return;
+  DrawCrossword();
+  // A close of the window or F6 during the generation ends the command
+  // before its fill.
+  if (StopRequested) Filling = 0;
+  else if (WordCount >= 4) FillAndRotate();
+  CommonEnding();
+}
+
+void RefillCrossword() {
+  if (InsideAnotherCommand()) return;
+  TForm1& f = *Form1;
+  if (Filling == 0) StopRequested = false;
+  if (DictLoaded == 0) LoadDictionary();
+  Rewarded = 0;
+  f.Image2.Hide();
+  f.Label2.Hide();
+  if (Filling == 1) {
+    Filling = 0;
+    return;
+  }
+  if (WordCount < 4) {
+    f.SetCaption(RU("Мало ячеек"));
+    return;
+  }
+  AnswersShown = 0;
+  for (int k = 1; k <= WordCount; ++k) WordInput[k].clear();
+  f.SetCaption(RU("Заполнение.."));
+  ClassifyCells();
+  FindWords();
+  if (WordCount > 250) return;
+  f.SetCaption(Cat(RU("Сетка "), IntToStr(WordCount), RU(" слов")));
+  DrawCrossword();
+  bool tooLong = false;
+  for (int k = 1; k <= WordCount; ++k)
+    if (WordLen[k] > 19) {
+      PaintWordCells(static_cast<Byte>(k), WrongEntryColor);
+      tooLong = true;
+    }
+  if (tooLong) {
+    f.SetCaption(RU("Ячейки более 19 клеток"));
+    return;
+  }
+  f.Label1.Hide();
+  f.ProgressBar1.Show();
+  Application.ProcessMessages();
+  EmptyLettersAndAnswers();
+  if (StopRequested) Filling = 0;
+  else FillAndRotate();
+  CommonEnding();
+  if (Form3) Form3->Hide();
+}
+
+void TForm1::SpeedButton4Click() { BuildNewCrossword(); }
+void TForm1::SpeedButton16Click() { RefillCrossword(); }
+
+void TForm1::ComboBox2Change() { MaxFillTries = static_cast<Byte>(TextToNumber(ComboBox2.Text()) % 256); }
+
+void TForm1::Edit1Change() {
+  MinCells = static_cast<Byte>(TextToNumber(Edit1.Text()) % 256);
+  UpDown1.SetPosition(MinCells);
+}
+
+bool TForm1::UpDown1Changing(int delta) {
+  int position = std::clamp(UpDown1.Position() + delta, UpDown1.Min(), UpDown1.Max());
+  MinCells = static_cast<Byte>(position);
+  Edit1.SetText(IntToStr(position));
+  return true;
+}

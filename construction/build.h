@@ -3,3 +3,6 @@
 
 void BuildNewCrossword();
 void RefillCrossword();
+// Asks a running build or refill to stop: the fill at its next check, the
+// pattern generation before its next try (F6, closing the window).
+void RequestStop();

@@ -26,12 +26,20 @@ std::string DataDir() { return Cat(StartDir, "/data"); }
 
 // A load or a save in the middle of a fill would pull the word table, the
 // field and the dictionary's order from under it (the fill dispatches window
-// events, so F2, F3 and their buttons stay live). They wait for its end.
+// events, so F2, F3 and their buttons stay live). They wait for its end; so
+// they do inside any other command's loop (a build generating its pattern,
+// a dictionary load).
 bool RefusedDuringFill() {
-  if (Filling != 1) return false;
-  MessageDlg(RU("Идёт заполнение кроссворда. Дождитесь его конца или остановите (F6)."), mtInformation,
-             mbOK);
-  return true;
+  if (Filling == 1) {
+    MessageDlg(RU("Идёт заполнение кроссворда. Дождитесь его конца или остановите (F6)."), mtInformation,
+               mbOK);
+    return true;
+  }
+  if (Application.Dispatching()) {
+    MessageDlg(RU("Программа занята. Дождитесь конца команды или остановите её (F6)."), mtInformation, mbOK);
+    return true;
+  }
+  return false;
 }
 
 void ShowFileCaption() {
@@ -80,7 +88,7 @@ std::string NameFromDialogPath(std::string_view path) {
     std::size_t at = p.find("/data");
     if (at == std::string_view::npos) at = p.find("/DATA");
     if (at != std::string_view::npos) {
-      name = at + 6 < p.size() ? p.substr(at + 6) : std::string_view();
+      if (at + 6 < p.size()) name = p.substr(at + 6);
     } else {
       std::size_t slash = p.rfind('/');
       name = slash == std::string_view::npos ? p : p.substr(slash + 1);
@@ -207,6 +215,8 @@ void LoadCrossword() {
   EraserOn = 0;
   Form1->SpeedButton8.SetHint(RU("Ластик включить (F4)"));
 
+  // Words left out of a damaged file are told, so that a crossword with
+  // fewer words than it had is no silent surprise.
   if (skipped > 0) {
     MessageDlg(Cat(RU("В файле "), CrosswordFileName, RU(" есть слова вне поля или сверх 255; пропущено слов: "),
                    IntToStr(skipped)),

@@ -42,6 +42,8 @@ bool TForm1::FormClose() {
     Filling = 0;
     DrawCrossword();
   }
+  // A build still generating its pattern stops before its fill.
+  RequestStop();
   SaveSettings();
   if (DictModified == 1) SaveDictionary();
   return true;
@@ -104,7 +106,7 @@ void TForm1::FormKeyDown(std::uint16_t& key) {
     case VK_F3: OpenCrosswordDialog(); break;
     case VK_F4: ToggleEraser(); break;
     case VK_F5: BuildNewCrossword(); break;
-    case VK_F6: Filling = 0; break;
+    case VK_F6: RequestStop(); break;
     case VK_F7: RefillCrossword(); break;
     case VK_F8: ClearField(); break;
     case VK_F9: ToggleSolutionView(); break;

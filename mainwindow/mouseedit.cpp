@@ -26,21 +26,14 @@ void SelectWordOnField(int k) {
   RefreshAnswers();
 }
 
-// Ends the current stroke: the slots of the changed pattern are found again.
-void EndStroke() {
-  PenDown = 0;
-  if (CellsDrawn == 1 || CellsErased == 1) {
-    ClassifyCells();
-    FindWords();
-    CellsDrawn = 0;
-    CellsErased = 0;
-  }
-}
-
 }  // namespace
 
+// Inside another command's loop (a build still generating its pattern, a
+// dictionary load) the field belongs to that command, as during a fill.
+static bool FieldBusy() { return Filling == 1 || Application.Dispatching(); }
+
 void TForm1::PaintMouseDown(TMouseButton, unsigned, int x, int y) {
-  if (Filling == 1) return;
+  if (FieldBusy()) return;
   const int c = CellAt(x), r = CellAt(y);
   // A single press selects the first word that starts in the cell (an
   // across word before a down word), the press of a double click the last.
@@ -63,7 +56,7 @@ void TForm1::PaintMouseDown(TMouseButton, unsigned, int x, int y) {
 }
 
 void TForm1::PaintMouseMove(unsigned shift, int x, int y) {
-  if (Filling == 1 || PenDown == 0) return;
+  if (FieldBusy() || PenDown == 0) return;
   // A stroke whose release came while a fill ran (and was ignored then)
   // ends at the first move without a button: it must not go on drawing
   // under a pointer that nobody drags. The fill has analysed the pattern
@@ -125,9 +118,16 @@ void TForm1::PaintMouseMove(unsigned shift, int x, int y) {
 }
 
 void TForm1::PaintMouseUp(TMouseButton, unsigned, int, int) {
-  if (Filling == 1) return;
-  // The field is not redrawn: the new numbers show at the next repaint.
-  EndStroke();
+  if (FieldBusy()) return;
+  PenDown = 0;
+  // The slots of the changed pattern are found again; the field is not
+  // redrawn, the new numbers show at the next repaint.
+  if (CellsDrawn == 1 || CellsErased == 1) {
+    ClassifyCells();
+    FindWords();
+    CellsDrawn = 0;
+    CellsErased = 0;
+  }
 }
 
 void TForm1::PaintDblClick() { MouseMode = 2; }
@@ -141,7 +141,7 @@ void ToggleEraser() {
 void TForm1::SpeedButton8Click() { ToggleEraser(); }
 
 void ClearField() {
-  if (Filling == 1) return;
+  if (FieldBusy()) return;
   TForm1& f = *Form1;
   DrawEmptyField();
   ClearCrossword();

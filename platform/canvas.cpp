@@ -7,10 +7,11 @@
 #include "platform/qtbridge.h"
 
 // Maps the fonts the windows are designed with to fonts this system has:
-// Arial to its metric twin, the Windows bitmap fonts to a plain sans.
+// Arial to its metric twin, the Windows bitmap fonts to plain sans fonts of
+// about their width (Small Fonts is a narrow face).
 QFont MakeQFont(const TFontSpec& f) {
-  QString family = QStringLiteral("DejaVu Sans");
-  if (f.Name == "Arial") family = QStringLiteral("Liberation Sans");
+  QString family = QStringLiteral("Liberation Sans");
+  if (f.Name == "Small Fonts") family = QStringLiteral("Liberation Sans Narrow");
   QFont q(family);
   q.setPixelSize(f.Height > 0 ? f.Height : 11);
   q.setBold(f.Bold);

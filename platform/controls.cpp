@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 #include <QScreen>
 #include <QGuiApplication>
 #include <QScrollBar>
@@ -336,7 +337,15 @@ void TProgressBar::SetPosition(int v) {
   if (OnPositionSet) OnPositionSet(v);
   if (v == position_) return;
   position_ = v;
-  static_cast<QProgressBar*>(widget_)->setValue(v);
+  // The bar repaints itself at once when its value changes; a fill sets it
+  // for every word it places, so the new value is shown at the next
+  // dispatch of window events instead.
+  if (pending_) return;
+  pending_ = true;
+  QTimer::singleShot(0, widget_, [this] {
+    pending_ = false;
+    static_cast<QProgressBar*>(widget_)->setValue(position_);
+  });
 }
 
 TPanel::TPanel(TControl* parent) {
@@ -472,11 +481,14 @@ void TUpDown::SetRange(int lo, int hi) {
 }
 void TUpDown::SetPosition(int v) { position_ = std::clamp(v, min_, max_); }
 void TUpDown::Step(int delta) {
+  // The position the click leads to is fixed before the handler runs, so a
+  // handler that moves the position itself does not make it move twice.
+  const int target = std::clamp(position_ + delta, min_, max_);
   bool allow = true;
   if (OnChanging) {
     Guard([&] { allow = OnChanging(delta); });
   }
-  if (allow) position_ = std::clamp(position_ + delta, min_, max_);
+  if (allow) position_ = target;
 }
 
 TCheckBox::TCheckBox(TControl* parent) {

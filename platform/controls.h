@@ -195,6 +195,7 @@ class TProgressBar : public TControl {
   std::function<void(int)> OnPositionSet;
  private:
   int position_ = 0;
+  bool pending_ = false;
 };
 
 class TPanel : public TControl {

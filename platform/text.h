@@ -29,7 +29,7 @@ class ShortString {
 
   void assign(std::string_view s) {
     len_ = static_cast<std::uint8_t>(s.size() < N ? s.size() : N);
-    std::memmove(buf_, s.data(), len_);
+    if (len_ > 0) std::memmove(buf_, s.data(), len_);
   }
   // Appends one character; a full string drops it.
   void push_back(char c) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -48,7 +49,9 @@ class ModalAnswerer {
   std::vector<Action> actions_;
   class QTimer* timer_;
   int waited_ = 0, timeout_;
-  QWidget* last_ = nullptr;
+  // Guarded: a new box can be created where the answered one lay, and must
+  // not be taken for it still closing.
+  QPointer<QWidget> last_;
 };
 
 // Sends a key to the window as the keyboard would: to the focused control,

@@ -1,0 +1,249 @@
+// Benchmark, not a test: what keeping the window responsive costs the fill
+// and the dictionary load. Each is timed with event dispatching on and off in
+// the same run; the ratio of the two is the price of the dispatching, and the
+// longest time between two dispatches is how long the window can go deaf.
+//
+//   build/release/bench_fill_bench
+//
+// The last three lines are read by scripts.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "construction/fill.h"
+#include "construction/slots.h"
+#include "dictionary/dictfile.h"
+#include "mainwindow/drawing.h"
+#include "mainwindow/vk1u1_4.h"
+#include "shared/um.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// Symmetric patterns of 21 by 21 cells as the build generates them: two that
+// fill completely, the second after much backtracking, and two that do not
+// come through within 64 attempts.
+const Rows kPatterns[] = {
+    {
+        "....#..#.....#..#....", "....#..#.....#..#....", "..######.....######..",
+        "..#.#..#..#..#..#.#..", "########..#..########", "..#.#..#.###.#..#.#..",
+        "..#.#..#..#..#..#.#..", "#########.#.#########", ".......#..#..#.......",
+        ".....#.........#.....", "...######...######...", ".....#.........#.....",
+        ".......#..#..#.......", "#########.#.#########", "..#.#..#..#..#..#.#..",
+        "..#.#..#.###.#..#.#..", "########..#..########", "..#.#..#..#..#..#.#..",
+        "..######.....######..", "....#..#.....#..#....", "....#..#.....#..#....",
+    },
+    {
+        ".#.#.#.........#.#.#.", "######.........######", ".#.#.#.........#.#.#.",
+        "######...#.#...######", ".#.#.#...#.#...#.#.#.", "########.#.#.########",
+        ".....#...#.#...#.....", ".....#.###.###.#.....", ".......#.#.#.#.......",
+        "...######...######...", ".....................", "...######...######...",
+        ".......#.#.#.#.......", ".....#.###.###.#.....", ".....#...#.#...#.....",
+        "########.#.#.########", ".#.#.#...#.#...#.#.#.", "######...#.#...######",
+        ".#.#.#.........#.#.#.", "######.........######", ".#.#.#.........#.#.#.",
+    },
+    {
+        "###.###...#...###.###", "#.#.#.#...#...#.#.#.#", "#####.#########.#####",
+        "..#.#.#...#...#.#.#..", "#####.#.......#.#####", "#...................#",
+        "#####...........#####", "..#.......#.......#..", "..#.......#.......#..",
+        "..#.......#.......#..", "####...#######...####", "..#.......#.......#..",
+        "..#.......#.......#..", "..#.......#.......#..", "#####...........#####",
+        "#...................#", "#####.#.......#.#####", "..#.#.#...#...#.#.#..",
+        "#####.#########.#####", "#.#.#.#...#...#.#.#.#", "###.###...#...###.###",
+    },
+    {
+        ".....#...#.#...#.....", "...#.#.#######.#.#...", "...#.#...#.#...#.#...",
+        ".#####...###...#####.", "...#.#...#.#...#.#...", "#######..#.#..#######",
+        ".....#...#.#...#.....", ".#.....###.###.....#.", ".#.....#.....#.....#.",
+        "########.....########", ".#.#.............#.#.", "########.....########",
+        ".#.....#.....#.....#.", ".#.....###.###.....#.", ".....#...#.#...#.....",
+        "#######..#.#..#######", "...#.#...#.#...#.#...", ".#####...###...#####.",
+        "...#.#...#.#...#.#...", "...#.#.#######.#.#...", ".....#...#.#...#.....",
+    },
+};
+constexpr int kRepeats = 3;
+constexpr int kLoadRepeats = 5;
+
+// The starter dictionary in its loaded order, restored before every fill.
+Str128 Saved[kDictCapacity + 1];
+Word SavedCount = 0;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double Since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The table as a build leaves it before its fill: analysed, no answers, no
+// letters, no clues, the dictionary in the same order every time.
+void PreparePattern(const Rows& rows) {
+  FieldCols = FieldRows = 21;
+  ClearCrossword();
+  for (std::size_t y = 0; y < rows.size(); ++y)
+    for (std::size_t x = 0; x < rows[y].size(); ++x)
+      if (rows[y][x] == '#') CellKind[x][y] = 1;
+  ClassifyCells();
+  FindWords();
+  for (int x = 0; x < kPlane; ++x)
+    for (int y = 0; y < kPlane; ++y) CellLetter[x][y] = '.';
+  for (int k = 1; k <= WordCount; ++k) {
+    WordText[k].clear();
+    WordInput[k].clear();
+    Form1->Grid1.SetCells(1, k - 1, "");
+  }
+  for (int i = 1; i <= SavedCount; ++i) DictEntries[i] = Saved[i];
+  DictCount = SavedCount;
+  Form1->SetCaption("");
+  DrawCrossword();
+}
+
+struct Result {
+  double ms = 0, gapMs = 0;
+  int placed = 0, attempts = 0;
+};
+
+// The attempts that the fill's caption shows, 0 when it shows none.
+int AttemptsShown() {
+  const std::string& c = Form1->Caption();
+  const std::string head = RU("Заполнение, ");
+  return c.rfind(head, 0) == 0 ? static_cast<int>(TextToNumber(c.substr(head.size()))) : 0;
+}
+
+Result Fill(const Rows& rows, bool dispatch) {
+  PreparePattern(rows);
+  Form1->ProgressBar1.Show();
+  Application.DispatchEnabled = dispatch;
+  Application.ResetGapStats();
+  auto t0 = std::chrono::steady_clock::now();
+  FillCrossword();
+  Result r;
+  r.ms = Since(t0);
+  r.gapMs = Application.LongestGapMs();
+  Application.DispatchEnabled = true;
+  r.placed = FilledCount;
+  r.attempts = AttemptsShown();
+  Filling = 0;
+  Form1->ProgressBar1.Hide();
+  return r;
+}
+
+Result Load(bool dispatch) {
+  Application.DispatchEnabled = dispatch;
+  Application.ResetGapStats();
+  auto t0 = std::chrono::steady_clock::now();
+  LoadDictionary();
+  Result r;
+  r.ms = Since(t0);
+  r.gapMs = Application.LongestGapMs();
+  Application.DispatchEnabled = true;
+  return r;
+}
+
+std::string SourceDir() {
+  std::string here = __FILE__;  // .../bench/fill_bench.cpp
+  return here.substr(0, here.rfind("/bench/"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows as it comes
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("VELKOR_NO_SOUND", "1");
+  QApplication app(argc, argv);
+  Application.Title = "Velkor";
+
+  // A start folder with the shipped data folder.
+  QTemporaryDir start;
+  QString source = QString::fromStdString(SourceDir()) + "/assets/data/slovar.dct";
+  if (!QFile::exists(source)) source = "assets/data/slovar.dct";
+  QDir().mkpath(start.path() + "/data");
+  if (!QFile::copy(source, start.path() + "/data/slovar.dct")) {
+    std::fprintf(stderr, "cannot copy %s\n", source.toLocal8Bit().constData());
+    return 1;
+  }
+  StartDir = Utf8ToCp1251(start.path().toStdString());
+  ChDir(StartDir);
+
+  Form1 = new TForm1;
+  Form1->Show();
+  QApplication::processEvents();
+
+  DictFileName = "slovar.dct";
+  LoadDictionary();
+  SavedCount = DictCount;
+  for (int i = 1; i <= DictCount; ++i) Saved[i] = DictEntries[i];
+  std::printf("starter dictionary: %d entries\n", DictCount);
+  MaxFillTries = 64;
+
+  // Fills, dispatching on and off taken in turn so that a change in the
+  // machine's load touches both alike.
+  const int n = static_cast<int>(std::size(kPatterns));
+  std::vector<std::vector<double>> on(n), off(n);
+  std::vector<Result> shown(n);
+  double longestGap = 0, fillGap = 0;
+  for (int rep = 0; rep < kRepeats; ++rep)
+    for (int p = 0; p < n; ++p) {
+      Result a = Fill(kPatterns[p], true);
+      Result b = Fill(kPatterns[p], false);
+      on[p].push_back(a.ms);
+      off[p].push_back(b.ms);
+      shown[p] = a;
+      fillGap = std::max(fillGap, a.gapMs);
+      if (a.placed != b.placed || a.attempts != b.attempts)
+        std::printf("pattern %d: the fills differ (%d/%d placed)\n", p + 1, a.placed, b.placed);
+    }
+  double sumOn = 0, sumOff = 0;
+  for (int p = 0; p < n; ++p) {
+    double mOn = Median(on[p]), mOff = Median(off[p]);
+    sumOn += mOn;
+    sumOff += mOff;
+    PreparePattern(kPatterns[p]);
+    std::printf("pattern %d: %d words, %d placed, %d attempts, %.1f ms (dispatch off %.1f ms, ratio %.2f)\n",
+                p + 1, WordCount, shown[p].placed, shown[p].attempts, mOn, mOff, mOn / mOff);
+  }
+  const double fillRatio = sumOn / sumOff;
+  std::printf("fills: %.1f ms, dispatch off %.1f ms; longest gap %.1f ms\n", sumOn, sumOff, fillGap);
+  longestGap = std::max(longestGap, fillGap);
+
+  // A full store of 16384 entries made from the starter entries, the later
+  // rounds with a numbered clue, written by the program's own save.
+  for (int i = 1; i <= kDictCapacity; ++i) {
+    int round = (i - 1) / SavedCount;
+    const Str128& e = Saved[(i - 1) % SavedCount + 1];
+    DictEntries[i] = round == 0 ? e.str() : Cat(e, " ", IntToStr(round));
+  }
+  DictCount = kDictCapacity;
+  DictFileName = "big.dct";
+  SaveDictionary();
+  std::vector<double> loadOn, loadOff;
+  double loadGap = 0;
+  for (int rep = 0; rep < kLoadRepeats; ++rep) {
+    Result a = Load(true);
+    Result b = Load(false);
+    loadOn.push_back(a.ms);
+    loadOff.push_back(b.ms);
+    loadGap = std::max(loadGap, a.gapMs);
+  }
+  const double loadRatio = Median(loadOn) / Median(loadOff);
+  std::printf("load of %d entries (%lld bytes): %.1f ms, dispatch off %.1f ms; longest gap %.1f ms\n",
+              DictCount, static_cast<long long>(QFile(start.path() + "/data/big.dct").size()), Median(loadOn),
+              Median(loadOff), loadGap);
+  longestGap = std::max(longestGap, loadGap);
+
+  std::printf("fill dispatch ratio: %.2f (target <= 1.10)\n", fillRatio);
+  std::printf("load dispatch ratio: %.2f (target <= 1.50)\n", loadRatio);
+  std::printf("longest dispatch gap: %.1f ms (target <= 20)\n", longestGap);
+  delete Form1;
+  return 0;
+}

@@ -1,0 +1,192 @@
+// The build (F5) and refill (F7) commands with the starter dictionary: the
+// outcomes, the stop protocol and the two options.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <filesystem>
+
+#include "construction/build.h"
+#include "construction/generate.h"
+#include "construction/slots.h"
+#include "dictionary/dictfile.h"
+#include "mainwindow/vk1u1_4.h"
+#include "shared/um.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/support.h"
+
+namespace {
+
+class BuildTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy(SourceDir() + "/assets", dir.Path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    ShowMainWindow();
+    Form1->Paint.SetBounds(8, 8, 336, 336);
+    FieldCols = FieldRows = 21;
+    DictFileName = "slovar.dct";
+    if (DictLoaded == 0) LoadDictionary();
+    Form1->CheckBox3.SetChecked(true);
+    Form1->MediaPlayer1.LastOpened.clear();
+    MaxFillTries = 64;
+    MinCells = 30;
+    PatternModified = 0;
+    Filling = 0;
+    PatternSeed = 4242;
+    FieldColor = RGBColor(230, 230, 230);
+    WordCellColor = clWhite;
+    FoundWordColor = RGBColor(200, 240, 200);
+    FittingWordColor = RGBColor(255, 235, 160);
+    WrongEntryColor = RGBColor(255, 190, 190);
+  }
+  void TearDown() override { PatternSeed = 0; }
+  std::string Sound() const { return U(Form1->MediaPlayer1.LastOpened); }
+  bool EndsWith(const std::string& s, const std::string& tail) const {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+  }
+  // Runs `action` once, in the middle of the fill (when it places its
+  // second word), as a key pressed while the fill runs would.
+  void DuringFill(std::function<void()> action) {
+    placed_ = 0;
+    Form1->ProgressBar1.OnPositionSet = [this, action](int) {
+      if (Filling != 1 || fired_ || ++placed_ < 2) return;
+      fired_ = true;
+      action();
+    };
+  }
+  int placed_ = 0;
+  void StopWatching() { Form1->ProgressBar1.OnPositionSet = nullptr; }
+  bool fired_ = false;
+  ScratchFolder dir;
+};
+
+TEST_F(BuildTest, CompleteBuild) {
+  WordInput[1] = W("старое");
+  ModalAnswerer none;
+  PressKey(Qt::Key_F5);
+  ASSERT_EQ(Filling, 0);
+  ASSERT_EQ(HasCrossword, 1) << U(Form1->Caption());
+  EXPECT_EQ(U(Form1->Caption()), "Новый кроссворд " + std::to_string(WordCount) + " сл");
+  EXPECT_GE(WordCount, MinCells);
+  EXPECT_LE(WordCount, 128);
+  EXPECT_TRUE(EndsWith(Sound(), "snd/e4.wav")) << Sound();
+  // Every word holds a dictionary answer of its length, its clue in the list,
+  // and its letters stand in its cells; crossing words agree.
+  for (int k = 1; k <= WordCount; ++k) {
+    ASSERT_EQ(WordText[k].size(), WordLen[k]) << k;
+    EXPECT_FALSE(Form1->Grid1.Cells(1, k - 1).empty()) << k;
+    for (int i = 0; i < WordLen[k]; ++i) {
+      int x = WordDir[k] == 0 ? WordX[k] + i : WordX[k], y = WordDir[k] == 0 ? WordY[k] : WordY[k] + i;
+      EXPECT_EQ(CellLetter[x][y], WordText[k][static_cast<std::size_t>(i)]) << k;
+    }
+    EXPECT_TRUE(WordInput[k].empty()) << "typed answers of the last puzzle are gone";
+  }
+  EXPECT_EQ(Form1->Grid1.Row(), 0);
+  EXPECT_EQ(Form1->Label1.Caption(), Str255(Form1->Grid1.Cells(1, 0)).str().substr(0, 67));
+  EXPECT_TRUE(Form1->Label1.Visible());
+  EXPECT_FALSE(Form1->ProgressBar1.Visible());
+  EXPECT_EQ(DictModified, 1);  // the used entries moved to the end
+  EXPECT_EQ(EraserOn, 0);
+}
+
+TEST_F(BuildTest, StopWithSecondPressOrF6) {
+  for (int key : {Qt::Key_F5, Qt::Key_F6}) {
+    fired_ = false;
+    DuringFill([key] { PressKey(key); });
+    ModalAnswerer none;
+    PressKey(Qt::Key_F5);
+    StopWatching();
+    ASSERT_TRUE(fired_);
+    EXPECT_EQ(U(Form1->Caption()), "Построение прервано") << key;
+    EXPECT_TRUE(EndsWith(Sound(), "snd/e3.wav")) << key;
+    EXPECT_EQ(HasCrossword, 0);
+    EXPECT_EQ(Filling, 0);
+    for (int k = 1; k <= WordCount; ++k) EXPECT_TRUE(Form1->Grid1.Cells(1, k - 1).empty()) << k;
+  }
+}
+
+TEST_F(BuildTest, PressDuringFillOfChangedPatternAsksFirst) {
+  struct Case { const char* answer; bool stops; } cases[] = {{"OK", false}, {"Cancel", true}};
+  for (const auto& c : cases) {
+    fired_ = false;
+    ModalAnswerer answer;
+    answer.Press(c.answer);
+    DuringFill([] {
+      PatternModified = 1;
+      PressKey(Qt::Key_F5);
+    });
+    PressKey(Qt::Key_F5);
+    StopWatching();
+    ASSERT_EQ(answer.Texts.size(), 1u) << c.answer;
+    EXPECT_EQ(answer.Texts[0], "Следовало бы завершить работу с данной сеткой");
+    EXPECT_EQ(HasCrossword, c.stops ? 0 : 1) << c.answer;
+    EXPECT_EQ(U(Form1->Caption()).rfind(c.stops ? "Построение прервано" : "Новый кроссворд", 0), 0u) << U(Form1->Caption());
+    PatternModified = 0;
+  }
+}
+
+TEST_F(BuildTest, ChangedPatternQuestionOkEndsCommand) {
+  PatternModified = 1;
+  Form1->SetCaption("before");
+  ModalAnswerer answer;
+  answer.Press("OK");
+  BuildNewCrossword();
+  EXPECT_EQ(Form1->Caption(), "before");
+  EXPECT_EQ(PatternModified, 1);
+}
+
+TEST_F(BuildTest, ImpossibleMinimumEndsAsInterrupted) {
+  MinCells = 200;  // typed into Edit1: no pattern has that many words
+  ModalAnswerer none;
+  BuildNewCrossword();
+  EXPECT_EQ(U(Form1->Caption()), "Построение прервано");
+  EXPECT_TRUE(EndsWith(Sound(), "snd/e3.wav"));
+  EXPECT_TRUE(Form1->Grid1.Visible());
+  EXPECT_EQ(Filling, 0);
+}
+
+TEST_F(BuildTest, RefillOutcomes) {
+  ModalAnswerer none;
+  // Three words: nothing changes.
+  LayPattern({"###", "#.#", "###", "...", "###"});
+  WordCount = 3;
+  Form1->SetCaption("x");
+  RefillCrossword();
+  EXPECT_EQ(U(Form1->Caption()), "Мало ячеек");
+  EXPECT_EQ(WordCount, 3);
+  // A lattice of 21 cells has words of 21 cells: refused and painted.
+  MakeLatticeTemplate();
+  RefillCrossword();
+  EXPECT_EQ(U(Form1->Caption()), "Ячейки более 19 клеток");
+  EXPECT_EQ(Form1->Paint.Canvas.Pixel(16 * WordX[1] + 8, 16 * WordY[1] + 8), WrongEntryColor);
+  EXPECT_EQ(HasCrossword, 0);
+  // A drawn pattern that fits is filled.
+  LayPattern({"#####", "#.#.#", "#####"});
+  RefillCrossword();
+  EXPECT_EQ(U(Form1->Caption()).rfind("Новый кроссворд", 0), 0u) << U(Form1->Caption());
+  EXPECT_EQ(HasCrossword, 1);
+}
+
+TEST_F(BuildTest, Options) {
+  struct Combo { const char* text; int value; } combos[] = {{"4", 4}, {"128", 128}, {"256", 0}, {"1024", 0}, {" 12x", 12}, {"abc", 0}};
+  for (const auto& c : combos) {
+    Form1->ComboBox2.SetText(c.text);
+    EXPECT_EQ(MaxFillTries, c.value) << c.text;
+  }
+  struct Edit { const char* text; int value; int position; } edits[] = {{"150", 150, 100}, {"300", 44, 44}, {"2", 2, 4}};
+  for (const auto& e : edits) {
+    Form1->Edit1.SetText(e.text);
+    EXPECT_EQ(MinCells, e.value) << e.text;
+    EXPECT_EQ(Form1->UpDown1.Position(), e.position) << e.text;
+  }
+  Form1->Edit1.SetText("10");
+  Form1->UpDown1.Step(+1);
+  EXPECT_EQ(Form1->Edit1.Text(), "11");
+  EXPECT_EQ(MinCells, 11);
+  EXPECT_EQ(Form1->UpDown1.Position(), 11);
+  Form1->Edit1.SetText("100");
+  Form1->UpDown1.Step(+1);
+  EXPECT_EQ(MinCells, 100);
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+// The settings file vk.dat: its bytes, reading it back, the defaults of a
+// start without it, the shipped file, and short, long and random files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <random>
+
+#include "files/settingsfile.h"
+#include "mainwindow/vk1u1_4.h"
+#include "shared/um.h"
+#include "tests/support/support.h"
+
+namespace {
+
+TColor* const kColours[8] = {&FieldColor,      &WordCellColor,  &FoundWordColor, &FittingWordColor,
+                             &WrongEntryColor, &GifBorderColor, &GifInnerColor,  &PrintFieldColor};
+
+// Records of two bytes, low byte first.
+std::string Records(const std::vector<int>& values) {
+  std::string out;
+  for (int v : values) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>((v >> 8) & 0xFF));
+  }
+  return out;
+}
+
+// Everything the file carries, to compare two states.
+struct Settings {
+  Word score;
+  Byte picture, tries, cells, kaleidoscope;
+  bool box1, box2, box3;
+  TColor colours[8];
+  std::string dict;
+  static Settings Now() {
+    Settings s{Score, PictureNo, MaxFillTries, MinCells, Kaleidoscope, Form1->CheckBox1.Checked(),
+               Form1->CheckBox2.Checked(), Form1->CheckBox3.Checked(), {}, DictFileName.str()};
+    for (int c = 0; c < 8; ++c) s.colours[c] = *kColours[c];
+    return s;
+  }
+  bool operator==(const Settings&) const = default;
+};
+
+// Sets every value to something the defaults do not hold.
+void Scramble() {
+  Score = 555;
+  PictureNo = 9;
+  MaxFillTries = 3;
+  MinCells = 3;
+  Kaleidoscope = 1;
+  Form1->CheckBox1.SetChecked(true);
+  Form1->CheckBox2.SetChecked(true);
+  Form1->CheckBox3.SetChecked(false);
+  for (TColor* c : kColours) *c = RGBColor(1, 2, 3);
+  DictFileName = "x.dct";
+}
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Scramble(); }
+  ScratchFolder dir;
+};
+
+void ExpectDefaults() {
+  EXPECT_EQ(Score, 0);
+  EXPECT_EQ(PictureNo, 0);
+  EXPECT_EQ(MaxFillTries, kDefaultMaxFillTries);
+  EXPECT_EQ(MinCells, kDefaultMinCells);
+  EXPECT_FALSE(Form1->CheckBox1.Checked());
+  EXPECT_FALSE(Form1->CheckBox2.Checked());
+  EXPECT_EQ(Kaleidoscope, 0);
+  EXPECT_TRUE(Form1->CheckBox3.Checked());
+  EXPECT_EQ(FieldColor, RGBColor(230, 230, 230));
+  EXPECT_EQ(WordCellColor, clWhite);
+  EXPECT_EQ(FoundWordColor, RGBColor(200, 240, 200));
+  EXPECT_EQ(FittingWordColor, RGBColor(255, 235, 160));
+  EXPECT_EQ(WrongEntryColor, RGBColor(255, 190, 190));
+  EXPECT_EQ(GifBorderColor, clWhite);
+  EXPECT_EQ(GifInnerColor, RGBColor(230, 230, 230));
+  EXPECT_EQ(PrintFieldColor, clWhite);
+  EXPECT_EQ(DictFileName, "slovar.dct");
+}
+
+TEST_F(SettingsFileTest, SaveWritesTheRecordsAndLoadReadsThemBack) {
+  Score = 700;
+  PictureNo = 17;
+  Form1->ComboBox2.SetText("128");
+  Form1->Edit1.SetText("40");
+  Form1->CheckBox1.SetChecked(true);
+  Form1->CheckBox2.SetChecked(false);
+  Kaleidoscope = 0;
+  Form1->CheckBox3.SetChecked(true);
+  for (int c = 0; c < 8; ++c) *kColours[c] = RGBColor(10 + c, 100 + c, 200 + c);
+  const std::string name = W("словарь_номер_два_длиной_в_32.dc");
+  ASSERT_EQ(name.size(), 32u);
+  DictFileName = name;
+  SaveSettings();
+
+  std::vector<int> want = {700, 17, 17, 128, 40, 1, 0, 1};
+  for (int c = 0; c < 8; ++c) want.insert(want.end(), {10 + c, 100 + c, 200 + c});
+  for (char ch : name) want.push_back(static_cast<unsigned char>(ch));
+  const std::string bytes = dir.Read("vk.dat");
+  EXPECT_EQ(bytes.size(), 64u + 2 * 32);
+  EXPECT_EQ(bytes, Records(want));
+  EXPECT_EQ(MaxFillTries, 128);
+  EXPECT_EQ(MinCells, 40);
+  EXPECT_EQ(U(GetCurrentDir()), dir.Path());
+
+  const Settings saved = Settings::Now();
+  Scramble();
+  QDir::setCurrent(QDir::tempPath());
+  LoadSettings();
+  EXPECT_TRUE(Settings::Now() == saved);
+  EXPECT_EQ(Score, 700);
+  EXPECT_EQ(DictFileName, name);
+  EXPECT_EQ(U(GetCurrentDir()), dir.Path());
+}
+
+TEST_F(SettingsFileTest, TheControlsDecideTheOptions) {
+  struct Case {
+    const char* combo;
+    const char* edit;
+    int tries, cells;
+  } cases[] = {
+      {"256", "30", 0, 30}, {"512", "ns", 0, 0}, {"1024", " 12", 0, 12}, {"128", "300", 128, 44}, {"4", "x7", 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.combo);
+    Form1->ComboBox2.SetText(c.combo);
+    Form1->Edit1.SetText(c.edit);
+    SaveSettings();
+    const std::string bytes = dir.Read("vk.dat");
+    EXPECT_EQ(static_cast<unsigned char>(bytes[6]), c.tries);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[8]), c.cells);
+    Scramble();
+    LoadSettings();
+    EXPECT_EQ(MaxFillTries, c.tries);
+    EXPECT_EQ(MinCells, c.cells);
+  }
+}
+
+TEST_F(SettingsFileTest, ReadingRules) {
+  std::vector<int> base = {1000, 0x0305, 0x0707, 0x0140, 0x021E, 0, 2, 5};
+  for (int c = 0; c < 8; ++c) base.insert(base.end(), {0x100 + c, 0xFF00 + 20 + c, 30 + c});
+  // Score above 255 whole; picture, options and colours by their low byte;
+  // record 6 holding 2 ticks the box but leaves mirrored drawing off.
+  std::string bytes = Records(base) + Records({'a', 'b', 0x1263});
+  dir.Write("vk.dat", bytes + "\x07");  // a last byte that fills no record
+  LoadSettings();
+  EXPECT_EQ(Score, 1000);
+  EXPECT_EQ(PictureNo, 5);
+  EXPECT_EQ(MaxFillTries, 0x40);
+  EXPECT_EQ(MinCells, 0x1E);
+  EXPECT_FALSE(Form1->CheckBox1.Checked());
+  EXPECT_TRUE(Form1->CheckBox2.Checked());
+  EXPECT_EQ(Kaleidoscope, 0);
+  EXPECT_TRUE(Form1->CheckBox3.Checked());
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(*kColours[c], RGBColor(c, 20 + c, 30 + c)) << c;
+  EXPECT_EQ(DictFileName, "abc");
+
+  base[6] = 1;
+  dir.Write("vk.dat", Records(base));
+  LoadSettings();
+  EXPECT_EQ(Kaleidoscope, 1);
+  // Exactly 64 bytes: no dictionary name.
+  EXPECT_EQ(DictFileName, "");
+
+  // A name of 40 characters: its first 32.
+  std::vector<int> name;
+  for (int i = 0; i < 40; ++i) name.push_back('a' + i % 26);
+  dir.Write("vk.dat", Records(base) + Records(name));
+  LoadSettings();
+  EXPECT_EQ(DictFileName, "abcdefghijklmnopqrstuvwxyzabcdef");
+}
+
+TEST_F(SettingsFileTest, MissingFileGivesTheDefaults) {
+  ModalAnswerer answer(1000);  // no box may come up
+  LoadSettings();
+  EXPECT_TRUE(answer.Texts.empty());
+  ExpectDefaults();
+  EXPECT_EQ(U(GetCurrentDir()), dir.Path());
+  // The first close writes the file.
+  Form1->ComboBox2.SetText("64");
+  Form1->Edit1.SetText("30");
+  SaveSettings();
+  EXPECT_EQ(dir.Read("vk.dat").size(), 64u + 2 * 10);
+}
+
+TEST_F(SettingsFileTest, ShortFileSetsWhatItHolds) {
+  // Five records: score, picture twice, the two options; the rest keep the
+  // defaults, the dictionary name included.
+  dir.Write("vk.dat", Records({300, 4, 4, 16, 20}) + "\x01");
+  LoadSettings();
+  EXPECT_EQ(Score, 300);
+  EXPECT_EQ(PictureNo, 4);
+  EXPECT_EQ(MaxFillTries, 16);
+  EXPECT_EQ(MinCells, 20);
+  EXPECT_TRUE(Form1->CheckBox3.Checked());
+  EXPECT_EQ(FieldColor, RGBColor(230, 230, 230));
+  EXPECT_EQ(PrintFieldColor, clWhite);
+  EXPECT_EQ(DictFileName, "slovar.dct");
+  // A colour cut inside its three records keeps its default too.
+  std::vector<int> v = {1, 2, 2, 8, 9, 1, 1, 1, 5, 6};
+  dir.Write("vk.dat", Records(v));
+  Scramble();
+  LoadSettings();
+  EXPECT_EQ(FieldColor, RGBColor(230, 230, 230));
+  EXPECT_TRUE(Form1->CheckBox1.Checked());
+  EXPECT_EQ(Kaleidoscope, 1);
+}
+
+TEST_F(SettingsFileTest, UpperCaseNameIsReadAndLowerCaseWritten) {
+  std::vector<int> v = {42, 3, 3, 32, 25, 1, 0, 0};
+  for (int c = 0; c < 8; ++c) v.insert(v.end(), {c, c, c});
+  v.insert(v.end(), {'u', '.', 'd', 'c', 't'});
+  dir.Write("VK.DAT", Records(v));
+  LoadSettings();
+  EXPECT_EQ(Score, 42);
+  EXPECT_EQ(DictFileName, "u.dct");
+  EXPECT_FALSE(Form1->CheckBox3.Checked());
+  Form1->ComboBox2.SetText("32");
+  Form1->Edit1.SetText("25");
+  SaveSettings();
+  EXPECT_EQ(dir.Read("vk.dat"), Records(v));
+  EXPECT_EQ(dir.Read("VK.DAT"), Records(v));
+}
+
+TEST_F(SettingsFileTest, ShippedFileHoldsTheDefaults) {
+  const std::string shipped = [] {
+    QFile f(QString::fromStdString(SourceDir() + "/assets/vk.dat"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll().toStdString();
+  }();
+  EXPECT_EQ(shipped.size(), 64u + 2 * std::string("slovar.dct").size());
+  dir.Write("vk.dat", shipped);
+  LoadSettings();
+  ExpectDefaults();
+  // What the window shows of them is written back unchanged.
+  Form1->ComboBox2.SetText(IntToStr(MaxFillTries));
+  Form1->Edit1.SetText(IntToStr(MinCells));
+  SaveSettings();
+  EXPECT_EQ(dir.Read("vk.dat"), shipped);
+}
+
+TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFile) {
+  dir.Write("vk.dat", "old");
+  QDir().mkpath(QString::fromStdString(dir.Path() + "/vk.dat.tmp~"));
+  EXPECT_THROW(SaveSettings(), EInOutError);
+  EXPECT_EQ(dir.Read("vk.dat"), "old");
+}
+
+TEST_F(SettingsFileTest, RandomFiles) {
+  std::mt19937 rng(77);
+  for (int i = 0; i < 300; ++i) {
+    std::string bytes(rng() % (i < 100 ? 70 : 400), '\0');
+    for (char& c : bytes) c = static_cast<char>(rng());
+    dir.Write("vk.dat", bytes);
+    Scramble();
+    LoadSettings();
+    ASSERT_LE(DictFileName.size(), 32u);
+    ASSERT_LE(Kaleidoscope, 1);
+    for (TColor* c : kColours) ASSERT_EQ(*c >> 24, 0u);
+    if (bytes.size() >= 64) {
+      ASSERT_EQ(Score, static_cast<Word>(static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8));
+      ASSERT_EQ(DictFileName.size(), std::min<std::size_t>(32, (bytes.size() - 64) / 2));
+    } else {
+      ASSERT_EQ(DictFileName, "slovar.dct");
+    }
+  }
+}
+
+}  // namespace
