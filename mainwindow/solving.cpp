@@ -179,8 +179,7 @@ void CheckAnswers() {
     f.Label1.Hide();
     f.Label2.Show();
     PlaySoundEffect("e5");
-    // The message stays alone on screen for a moment; the window does not
-    // react meanwhile.
+    // The window does not react for a moment after a failed check.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     return;
   }

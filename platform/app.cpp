@@ -2,10 +2,79 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
 
 #include "platform/qtbridge.h"
 
 TApplication Application;
+
+namespace {
+
+// A loop that calls ProcessMessages gets a dispatch every few milliseconds,
+// and each one would repaint what the loop changed since the one before: the
+// word list, the progress bar and the field cost more to paint than a fill's
+// work in between. So a window's repaint request that comes up while
+// ProcessMessages dispatches is held back and sent on at the first dispatch
+// kPaintInterval after the last painting; input is still handled at every
+// dispatch. A modal dialog opened from such a dispatch runs its own event
+// loop and paints as usual. A timer sends on what is held when no dispatch
+// comes any more, so nothing stays unpainted after the loop.
+constexpr std::chrono::milliseconds kPaintInterval{40};
+
+class PaintThrottle : public QObject {
+ public:
+  explicit PaintThrottle(QObject* parent) : QObject(parent) {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Release(); });
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  // Runs one dispatch of ProcessMessages, painting only when it is time.
+  void Dispatch(std::chrono::steady_clock::time_point now) {
+    const bool paint = now - lastPaint_ >= kPaintInterval;
+    if (paint) {
+      lastPaint_ = now;
+      Release();
+    }
+    holding_ = !paint;
+    loopLevel_ = QThread::currentThread()->loopLevel();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    holding_ = false;
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::UpdateRequest || !holding_ || !o->isWidgetType()) return false;
+    if (QThread::currentThread()->loopLevel() != loopLevel_) return false;
+    if (std::find(held_.begin(), held_.end(), o) == held_.end()) held_.emplace_back(o);
+    if (!timer_.isActive()) timer_.start(kPaintInterval);
+    return true;
+  }
+
+ private:
+  // Posts the held requests again; a widget gone in the meantime is skipped.
+  void Release() {
+    for (const QPointer<QObject>& w : held_)
+      if (w) QCoreApplication::postEvent(w, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    held_.clear();
+  }
+  QTimer timer_;
+  std::vector<QPointer<QObject>> held_;
+  bool holding_ = false;
+  int loopLevel_ = 0;
+  std::chrono::steady_clock::time_point lastPaint_{};
+};
+
+PaintThrottle& Throttle() {
+  static QPointer<PaintThrottle> throttle;
+  if (!throttle) throttle = new PaintThrottle(QCoreApplication::instance());
+  return *throttle;
+}
+
+}  // namespace
 
 void TApplication::ResetGapStats() {
   last_ = std::chrono::steady_clock::now();
@@ -18,7 +87,7 @@ void TApplication::Tick() {
   if (now - last_ < std::chrono::milliseconds(4)) return;
   if (DispatchEnabled) {
     ++depth_;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    Throttle().Dispatch(now);
     --depth_;
   }
   auto after = std::chrono::steady_clock::now();

@@ -26,7 +26,8 @@ class TApplication {
  public:
   // Runs pending window events, but only when a few milliseconds have passed
   // since the last dispatch: long loops call this per byte or per entry, and
-  // it must cost next to nothing then.
+  // it must cost next to nothing then. The window repaints at most every
+  // 40 ms from here (see app.cpp); input is handled at every dispatch.
   void ProcessMessages() {
     if (++calls_ < kCallsPerClockLook) return;
     calls_ = 0;

@@ -131,7 +131,13 @@ void TControl::SetVisible(bool v) {
 }
 void TControl::SetHint(std::string_view hint) { widget_->setToolTip(ToQ(hint)); }
 bool TControl::Focused() const { return widget_->hasFocus(); }
-void TControl::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
+// Giving a control the focus also makes its window the active one again
+// (after showing another window, typing goes on where the focus was put).
+void TControl::SetFocus() {
+  QWidget* top = widget_->window();
+  if (top->isVisible() && !top->isActiveWindow()) top->activateWindow();
+  widget_->setFocus(Qt::OtherFocusReason);
+}
 void TControl::SetFont(const TFontSpec& f) {
   font_ = f;
   widget_->setFont(MakeQFont(f));
@@ -148,6 +154,10 @@ void FormWidget::paintEvent(QPaintEvent* e) {
   QWidget::paintEvent(e);
   QRect r = e->rect();
   form_->DeliverPaint(r.x(), r.y(), r.width(), r.height());
+  if (const QImage* img = form_->CanvasImage()) {
+    QPainter p(this);
+    p.drawImage(0, 0, *img);
+  }
 }
 void FormWidget::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
@@ -174,6 +184,24 @@ TForm::TForm() {
 
 TForm::~TForm() { delete widget_; }
 
+TCanvas& TForm::Canvas() {
+  const QSize size(std::max(1, widget_->width()), std::max(1, widget_->height()));
+  if (!canvasImage_ || canvasImage_->size() != size) {
+    auto img = std::make_unique<QImage>(size, QImage::Format_RGB32);
+    img->fill(widget_->palette().color(QPalette::Window));
+    if (canvasImage_) {
+      QPainter p(img.get());
+      p.drawImage(0, 0, *canvasImage_);
+    }
+    canvasImage_ = std::move(img);
+    canvas_.Attach(canvasImage_.get(), [this] {
+      if (!painting_) widget_->update();
+    });
+    canvas_.Font = font_;
+  }
+  return canvas_;
+}
+
 void TForm::SetCaption(std::string_view text) {
   caption_ = std::string(text);
   widget_->setWindowTitle(ToQ(text));
@@ -186,6 +214,10 @@ void TForm::SetColor(TColor c) {
 }
 void TForm::SetFixedSize(bool fixed) {
   if (fixed) widget_->setFixedSize(widget_->size());
+}
+void TForm::SetStaysOnTop() {
+  widget_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
 }
 void TForm::Close() { widget_->close(); }
 bool TForm::IsActive() const { return widget_->isActiveWindow(); }
@@ -210,12 +242,27 @@ bool TForm::DeliverKeyPress(char key) {
   Guard([&] { FormKeyPress(key); });
   return key != 0;
 }
-void TForm::DeliverPaint(int, int, int, int) { Guard([&] { FormPaint(); }); }
+// The window's paint handler draws on its paint boxes; a repaint of some
+// other part of the window (a label shown, a progress bar moving) would be
+// clipped away there, so it does not run the handler.
+void TForm::DeliverPaint(int x, int y, int w, int h) {
+  const QRect area(x, y, w, h);
+  bool touchesPaintBox = false;
+  for (PaintWidget* p : widget_->findChildren<PaintWidget*>())
+    if (p->isVisible() && QRect(p->mapTo(widget_, QPoint(0, 0)), p->size()).intersects(area)) touchesPaintBox = true;
+  // A window with a canvas of its own paints all of it every time.
+  if (!touchesPaintBox && !canvasImage_) return;
+  painting_ = true;
+  Guard([&] { FormPaint(); });
+  painting_ = false;
+}
 void TForm::DeliverResize() { Guard([&] { FormResize(); }); }
 void TForm::DeliverActivate() { Guard([&] { FormActivate(); }); }
 bool TForm::DeliverClose() {
   bool close = false;
   Guard([&] { close = FormClose(); });
+  // The close box hides a window that the program may show again.
+  if (close) visible_ = false;
   return close;
 }
 
@@ -348,11 +395,32 @@ void TProgressBar::SetPosition(int v) {
   });
 }
 
+class PanelWidget : public QFrame {
+ public:
+  explicit PanelWidget(TPanel* p) : p_(p) {}
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QFrame::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) p_->Click();
+  }
+ private:
+  TPanel* p_;
+};
+
 TPanel::TPanel(TControl* parent) {
-  auto* f = new QFrame;
+  auto* f = new PanelWidget(this);
   f->setFrameStyle(QFrame::Panel | QFrame::Raised);
   f->setAutoFillBackground(true);
   Init(f, parent);
+}
+void TPanel::SetColor(TColor c) {
+  color_ = c;
+  QPalette pal = widget_->palette();
+  pal.setColor(QPalette::Window, ToQColor(c));
+  widget_->setPalette(pal);
+}
+void TPanel::Click() {
+  if (OnClick) Guard([&] { OnClick(); });
 }
 
 TBevel::TBevel(TControl* parent) {

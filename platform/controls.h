@@ -122,6 +122,9 @@ class TForm : public TControl {
   int ClientHeight() const { return Height(); }
   void SetColor(TColor c);
   void SetFixedSize(bool fixed);
+  // A small window that stays above the others, with only a close box in
+  // its title bar (the palette and the advertisement windows).
+  void SetStaysOnTop();
   void Close();
   bool IsActive() const;
   void ShowModeless();
@@ -129,6 +132,12 @@ class TForm : public TControl {
   void ShowCentred();
   // The control that has the keyboard focus, or null.
   bool HasFocus(const TControl& c) const { return c.Focused(); }
+  // The client area as a canvas, for a window that paints on itself (the
+  // dictionary statistics chart). The pixel buffer is made, in the window's
+  // colour, at the first call, which such a window makes when it is built;
+  // from then on every repaint runs FormPaint into it and shows it beneath
+  // the window's controls.
+  TCanvas& Canvas();
 
   // Handlers; a form overrides those it uses.
   virtual void FormPaint() {}
@@ -147,9 +156,13 @@ class TForm : public TControl {
   void DeliverResize();
   void DeliverActivate();
   bool DeliverClose();
+  const QImage* CanvasImage() const { return canvasImage_.get(); }
 
  private:
   std::string caption_;
+  std::unique_ptr<QImage> canvasImage_;
+  TCanvas canvas_;
+  bool painting_ = false;  // FormPaint runs: the repaint shows the buffer anyway
 };
 
 // Virtual key codes that the handlers compare against.
@@ -201,6 +214,14 @@ class TProgressBar : public TControl {
 class TPanel : public TControl {
  public:
   explicit TPanel(TControl* parent);
+  void SetColor(TColor c);
+  TColor Color() const { return color_; }
+  // A click: the left button pressed and released over the panel.
+  std::function<void()> OnClick;
+  // Platform side.
+  void Click();
+ private:
+  TColor color_ = clBtnFace;
 };
 
 class TBevel : public TControl {
@@ -347,6 +368,18 @@ class TOpenDialog {
 class TSaveDialog : public TOpenDialog {
  public:
   bool Execute() { return TOpenDialog::Execute(true); }
+};
+
+// The colour dialog, opened with its custom-colour part shown. The custom
+// colours live as long as the dialog object; none are preset.
+class TColorDialog {
+ public:
+  TColor Color = clBlack;
+  TColor CustomColors[16] = {clWhite, clWhite, clWhite, clWhite, clWhite, clWhite, clWhite, clWhite,
+                             clWhite, clWhite, clWhite, clWhite, clWhite, clWhite, clWhite, clWhite};
+  // Runs the dialog modally on Color; true when the user confirmed a colour,
+  // which Color then holds.
+  bool Execute();
 };
 
 class EMCIDeviceError : public std::runtime_error {

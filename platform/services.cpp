@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QAudioOutput>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -147,6 +148,18 @@ bool TOpenDialog::Execute(bool save) {
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
   FileName = FromQ(dlg.selectedFiles().first());
   return true;
+}
+
+bool TColorDialog::Execute() {
+  // Qt keeps one set of custom colours for the whole program; this dialog's
+  // own go in before it opens and come back when it closes.
+  for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, ToQColor(CustomColors[i]));
+  QColorDialog dlg(ToQColor(Color), QApplication::activeWindow());
+  dlg.setOption(QColorDialog::DontUseNativeDialog, true);
+  const bool ok = dlg.exec() == QDialog::Accepted;
+  for (int i = 0; i < 16; ++i) CustomColors[i] = FromQRgb(QColorDialog::customColor(i).rgb());
+  if (ok) Color = FromQRgb(dlg.selectedColor().rgb());
+  return ok;
 }
 
 // ---- Media player ----
