@@ -4,14 +4,13 @@
 // settings compare; then the same hundred with event dispatching off, whose
 // ratio to the first is the price of keeping the window responsive.
 //
-//   build/release/bench_build_bench [--spread] [TRIES MINCELLS]
+//   build/release/bench_build_bench [TRIES MINCELLS]
 //
-// Without TRIES and MINCELLS it runs with the shipped settings. Build i
-// starts from seed 1000 + i; since a build moves on seed by seed until a
-// pattern is accepted, neighbouring builds often end on the same pattern
-// (the "distinct patterns" line tells how many there were). --spread starts
-// build i from 1000 + 20000 i instead, beyond the generation's bound, so
-// that every build has its own patterns: the run for comparing settings.
+// Without TRIES and MINCELLS it runs with the shipped settings. A build
+// moves on seed by seed until a pattern is accepted, so build i starts from
+// seed 1000 + 20000 i, beyond the generation's bound: with seeds one apart,
+// neighbouring builds would end on the same pattern (at a minimum of 40
+// words a hundred builds were only 25 patterns, most counted several times).
 //
 // The last three lines are read by scripts.
 #include <QApplication>
@@ -36,8 +35,7 @@ namespace {
 
 constexpr int kBuilds = 100;
 constexpr std::uint32_t kFirstSeed = 1000;
-constexpr std::uint32_t kSpreadStep = 20000;  // the build's bound of patterns
-std::uint32_t SeedStep = 1;
+constexpr std::uint32_t kSeedStep = 20000;  // the build's bound of patterns
 
 // The starter dictionary in its loaded order, restored before every build.
 Str128 Saved[kDictCapacity + 1];
@@ -47,7 +45,6 @@ struct Build {
   bool complete = false;
   int words = 0;
   double ms = 0;
-  std::uint32_t seed = 0;  // of the last pattern generated
 };
 
 double Median(std::vector<double> v) {
@@ -64,7 +61,7 @@ Build RunBuild(int i, bool dispatch) {
   PatternModified = 0;
   Filling = 0;
   HasCrossword = 0;
-  PatternSeed = kFirstSeed + SeedStep * static_cast<std::uint32_t>(i);
+  PatternSeed = kFirstSeed + kSeedStep * static_cast<std::uint32_t>(i);
   // The repaint that the last build left pending is not this build's cost.
   QApplication::processEvents();
   Application.DispatchEnabled = dispatch;
@@ -75,7 +72,6 @@ Build RunBuild(int i, bool dispatch) {
   Application.DispatchEnabled = true;
   b.complete = HasCrossword == 1;
   b.words = WordCount;
-  b.seed = PatternSeed - 1;
   return b;
 }
 
@@ -117,16 +113,11 @@ int main(int argc, char** argv) {
 
   MaxFillTries = kDefaultMaxFillTries;
   MinCells = kDefaultMinCells;
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args[0] == "--spread") {
-    SeedStep = kSpreadStep;
-    args.erase(args.begin());
-  }
-  if (args.size() == 2) {
-    MaxFillTries = static_cast<Byte>(std::atoi(args[0].c_str()));
-    MinCells = static_cast<Byte>(std::atoi(args[1].c_str()));
-  } else if (!args.empty()) {
-    std::fprintf(stderr, "usage: %s [--spread] [MaxFillTries MinCells]\n", argv[0]);
+  if (argc == 3) {
+    MaxFillTries = static_cast<Byte>(std::atoi(argv[1]));
+    MinCells = static_cast<Byte>(std::atoi(argv[2]));
+  } else if (argc != 1) {
+    std::fprintf(stderr, "usage: %s [MaxFillTries MinCells]\n", argv[0]);
     return 2;
   }
 
@@ -163,20 +154,17 @@ int main(int argc, char** argv) {
   std::printf("starter dictionary: %d entries; MaxFillTries %d, MinCells %d, field %d cells\n", DictCount,
               MaxFillTries, MinCells, FieldCols);
 
+  // Each build with dispatching on and then off, so that a change in the
+  // machine's load touches both alike.
   std::vector<Build> on, off;
-  for (int i = 0; i < kBuilds; ++i) on.push_back(RunBuild(i, true));
   for (int i = 0; i < kBuilds; ++i) {
+    on.push_back(RunBuild(i, true));
     off.push_back(RunBuild(i, false));
     if (off.back().complete != on[i].complete || off.back().words != on[i].words)
       std::printf("build %d: dispatch off built another crossword (%d/%d words)\n", i, off.back().words,
                   on[i].words);
   }
   const Summary a = Summarise(on), b = Summarise(off);
-  std::vector<std::uint32_t> seeds;
-  for (const Build& x : on) seeds.push_back(x.seed);
-  std::sort(seeds.begin(), seeds.end());
-  std::printf("distinct patterns: %d of %d builds\n",
-              static_cast<int>(std::unique(seeds.begin(), seeds.end()) - seeds.begin()), kBuilds);
   std::printf("dispatch off: %d complete, median %.1f ms, worst %.1f ms\n", b.complete, b.median, b.worst);
   std::printf("mean words of a complete crossword: %.1f\n", a.meanWords);
   std::printf("builds complete: %d of %d\n", a.complete, kBuilds);

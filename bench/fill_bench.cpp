@@ -8,11 +8,14 @@
 // The last three lines are read by scripts.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -68,8 +71,11 @@ const Rows kPatterns[] = {
         "...#.#...#.#...#.#...", "...#.#.#######.#.#...", ".....#...#.#...#.....",
     },
 };
-constexpr int kRepeats = 3;
-constexpr int kLoadRepeats = 5;
+// The machine may be busy with other work: every figure is the median of
+// several runs, and a ratio is the median of the ratios of runs taken side by
+// side.
+constexpr int kRepeats = 9;
+constexpr int kLoadRepeats = 9;
 
 // The starter dictionary in its loaded order, restored before every fill.
 Str128 Saved[kDictCapacity + 1];
@@ -105,12 +111,30 @@ void PreparePattern(const Rows& rows) {
   DictCount = SavedCount;
   Form1->SetCaption("");
   DrawCrossword();
+  // The window shows the new table before the clock starts, and what a run
+  // before held back has been painted (see ProcessMessages), so that no run
+  // pays for painting what it did not change.
+  Form1->ProgressBar1.Show();
+  QElapsedTimer shown;
+  shown.start();
+  while (shown.elapsed() < 150) {
+    QApplication::processEvents(QEventLoop::AllEvents);
+    QThread::msleep(5);
+  }
 }
 
 struct Result {
-  double ms = 0, gapMs = 0;
+  double ms = 0, cpuMs = 0, gapMs = 0;
   int placed = 0, attempts = 0;
 };
+
+// The processor time of the whole process, all its threads: unlike the wall
+// clock it does not grow when other programs take the machine.
+double CpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // The attempts that the fill's caption shows, 0 when it shows none.
 int AttemptsShown() {
@@ -127,9 +151,11 @@ Result Fill(const Rows& rows, bool dispatch, bool bar = true) {
   Application.DispatchEnabled = dispatch;
   Application.ResetGapStats();
   auto t0 = std::chrono::steady_clock::now();
+  const double c0 = CpuMs();
   FillCrossword();
   Result r;
   r.ms = Since(t0);
+  r.cpuMs = CpuMs() - c0;
   r.gapMs = Application.LongestGapMs();
   Application.DispatchEnabled = true;
   r.placed = FilledCount;
@@ -143,9 +169,11 @@ Result Load(bool dispatch) {
   Application.DispatchEnabled = dispatch;
   Application.ResetGapStats();
   auto t0 = std::chrono::steady_clock::now();
+  const double c0 = CpuMs();
   LoadDictionary();
   Result r;
   r.ms = Since(t0);
+  r.cpuMs = CpuMs() - c0;
   r.gapMs = Application.LongestGapMs();
   Application.DispatchEnabled = true;
   return r;
@@ -165,13 +193,15 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Application.Title = "Velkor";
 
-  // A start folder with the shipped data folder.
+  // A start folder with a copy of the shipped data folder.
   QTemporaryDir start;
-  QString source = QString::fromStdString(SourceDir()) + "/assets/data/slovar.dct";
-  if (!QFile::exists(source)) source = "assets/data/slovar.dct";
+  QDir source(QString::fromStdString(SourceDir()) + "/assets/data");
+  if (!source.exists("slovar.dct")) source.setPath("assets/data");
   QDir().mkpath(start.path() + "/data");
-  if (!QFile::copy(source, start.path() + "/data/slovar.dct")) {
-    std::fprintf(stderr, "cannot copy %s\n", source.toLocal8Bit().constData());
+  for (const QString& name : source.entryList(QDir::Files))
+    QFile::copy(source.filePath(name), start.path() + "/data/" + name);
+  if (!QFile::exists(start.path() + "/data/slovar.dct")) {
+    std::fprintf(stderr, "no starter dictionary in %s\n", source.path().toLocal8Bit().constData());
     return 1;
   }
   StartDir = Utf8ToCp1251(start.path().toStdString());
@@ -192,9 +222,11 @@ int main(int argc, char** argv) {
   // Fills, dispatching on and off taken in turn so that a change in the
   // machine's load touches both alike.
   const int n = static_cast<int>(std::size(kPatterns));
-  std::vector<std::vector<double>> on(n), off(n), own(n), gaps(n);
+  std::vector<std::vector<double>> on(n), off(n), own(n), ratio(n), gaps(n);
+  std::vector<double> fillRatios, fillCpuRatios;
   std::vector<Result> shown(n);
-  for (int rep = 0; rep < kRepeats; ++rep)
+  for (int rep = 0; rep < kRepeats; ++rep) {
+    double sumOn = 0, sumOff = 0, cpuOn = 0, cpuOff = 0;
     for (int p = 0; p < n; ++p) {
       Result a = Fill(kPatterns[p], true);
       Result b = Fill(kPatterns[p], false);
@@ -202,24 +234,32 @@ int main(int argc, char** argv) {
       on[p].push_back(a.ms);
       off[p].push_back(b.ms);
       own[p].push_back(c.ms);
+      ratio[p].push_back(a.ms / b.ms);
       gaps[p].push_back(a.gapMs);
+      sumOn += a.ms;
+      sumOff += b.ms;
+      cpuOn += a.cpuMs;
+      cpuOff += b.cpuMs;
       shown[p] = a;
       if (a.placed != b.placed || a.attempts != b.attempts)
         std::printf("pattern %d: the fills differ (%d/%d placed)\n", p + 1, a.placed, b.placed);
     }
-  double sumOn = 0, sumOff = 0, longestGap = 0;
+    fillRatios.push_back(sumOn / sumOff);
+    fillCpuRatios.push_back(cpuOn / cpuOff);
+  }
+  double longestGap = 0;
   for (int p = 0; p < n; ++p) {
-    const double mOn = Median(on[p]), mOff = Median(off[p]), gap = Median(gaps[p]);
-    sumOn += mOn;
-    sumOff += mOff;
+    const double gap = Median(gaps[p]);
     longestGap = std::max(longestGap, gap);
     PreparePattern(kPatterns[p]);
     std::printf("pattern %d: %d words, %d placed, %d attempts: %.1f ms, dispatch off %.1f ms (ratio %.2f), "
                 "longest gap %.1f ms; progress bar hidden, dispatch off %.1f ms\n",
-                p + 1, WordCount, shown[p].placed, shown[p].attempts, mOn, mOff, mOn / mOff, gap,
-                Median(own[p]));
+                p + 1, WordCount, shown[p].placed, shown[p].attempts, Median(on[p]), Median(off[p]),
+                Median(ratio[p]), gap, Median(own[p]));
   }
-  const double fillRatio = sumOn / sumOff;
+  const double fillRatio = Median(fillRatios);
+  std::printf("fills: dispatch ratio %.2f by the wall clock, %.2f by processor time\n", fillRatio,
+              Median(fillCpuRatios));
 
   // A full store of 16384 entries made from the starter entries, the later
   // rounds with a numbered clue, written by the program's own save.
@@ -231,18 +271,21 @@ int main(int argc, char** argv) {
   DictCount = kDictCapacity;
   DictFileName = "big.dct";
   SaveDictionary();
-  std::vector<double> loadOn, loadOff, loadGaps;
+  std::vector<double> loadOn, loadOff, loadRatios, loadCpuRatios, loadGaps;
   for (int rep = 0; rep < kLoadRepeats; ++rep) {
     Result a = Load(true);
     Result b = Load(false);
     loadOn.push_back(a.ms);
     loadOff.push_back(b.ms);
+    loadRatios.push_back(a.ms / b.ms);
+    loadCpuRatios.push_back(a.cpuMs / b.cpuMs);
     loadGaps.push_back(a.gapMs);
   }
-  const double loadRatio = Median(loadOn) / Median(loadOff);
-  std::printf("load of %d entries (%lld bytes): %.1f ms, dispatch off %.1f ms (ratio %.2f), longest gap %.1f ms\n",
+  const double loadRatio = Median(loadRatios);
+  std::printf("load of %d entries (%lld bytes): %.1f ms, dispatch off %.1f ms (ratio %.2f, by processor time "
+              "%.2f), longest gap %.1f ms\n",
               DictCount, static_cast<long long>(QFile(start.path() + "/data/big.dct").size()), Median(loadOn),
-              Median(loadOff), loadRatio, Median(loadGaps));
+              Median(loadOff), loadRatio, Median(loadCpuRatios), Median(loadGaps));
   longestGap = std::max(longestGap, Median(loadGaps));
 
   std::printf("fill dispatch ratio: %.2f (target <= 1.10)\n", fillRatio);

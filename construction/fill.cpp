@@ -102,18 +102,18 @@ void TryFitWord(Byte k, Word start) {
   const std::size_t len = WordLen[k];
   for (int i = start; i <= DictCount; ++i) {
     Application.ProcessMessages();
+    // The answer is the text before the first blank (empty without a blank,
+    // so such an entry never fits). Most entries fail on the length, which
+    // shows at one character: the blank must stand right after the answer.
     const Str128& entry = DictEntries[i];
-    const char* blank = static_cast<const char*>(std::memchr(entry.data(), ' ', entry.size()));
-    if (!blank) continue;  // no blank: the answer is empty and never fits
-    const std::size_t answerLen = static_cast<std::size_t>(blank - entry.data());
-    if (answerLen != len) continue;
+    if (entry.size() <= len || entry[len] != ' ' || std::memchr(entry.data(), ' ', len)) continue;
     bool fits = true;
     for (std::size_t c = 0; c < len && fits; ++c) {
       char letter = CellLetter[CellXOf(k, static_cast<int>(c))][CellYOf(k, static_cast<int>(c))];
       fits = letter == '.' || letter == entry[c];
     }
     if (!fits) continue;
-    const std::string_view answer(entry.data(), answerLen);
+    const std::string_view answer(entry.data(), len);
     bool used = false;
     for (int j = 1; j <= WordCount && !used; ++j) used = WordText[j] == answer;
     if (used) continue;
@@ -122,7 +122,7 @@ void TryFitWord(Byte k, Word start) {
     Form1->ProgressBar1.SetPosition(
         static_cast<int>(RoundHalfEven(static_cast<double>(FilledCount) / WordCount * 1000.0)));
     WordText[k] = answer;
-    Form1->Grid1.SetCells(1, k - 1, std::string_view(blank, entry.size() - answerLen));
+    Form1->Grid1.SetCells(1, k - 1, std::string_view(entry.data() + len, entry.size() - len));
     WordDictIndex[k] = static_cast<Word>(i);
     for (std::size_t c = 0; c < len; ++c)
       CellLetter[CellXOf(k, static_cast<int>(c))][CellYOf(k, static_cast<int>(c))] = entry[c];

@@ -10,8 +10,12 @@ void SaveSettings();
 // What a start without a readable settings file begins with. The shipped
 // assets/vk.dat holds the same values: tools/make_vkdat.py reads them from
 // here, so this is the one place to change them.
+// The two construction options as bench/build_bench measured them on the
+// opening field with the starter dictionary: at least 40 words still
+// completes some 92 builds in 100 (about 45 words each, a build of about
+// ten milliseconds as a rule); more than 64 attempts completes no more.
 constexpr std::uint8_t kDefaultMaxFillTries = 64;
-constexpr std::uint8_t kDefaultMinCells = 30;
+constexpr std::uint8_t kDefaultMinCells = 40;
 constexpr bool kDefaultNumberedExport = false;
 constexpr bool kDefaultKaleidoscope = false;
 constexpr bool kDefaultSound = true;

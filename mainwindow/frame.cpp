@@ -11,6 +11,7 @@
 #include "files/settingsfile.h"
 #include "mainwindow/drawing.h"
 #include "mainwindow/mouseedit.h"
+#include "mainwindow/reklama.h"
 #include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
@@ -35,6 +36,7 @@ void TForm1::FormCreate() {
   if (PrinterDpiY == 0) PrinterDpiY = 300;
   Label3.SetCaption(IntToStrW(Score, 3));
   Label6.SetCaption("");
+  LoadAdverts();
 }
 
 bool TForm1::FormClose() {

@@ -5,6 +5,7 @@
 
 #include "construction/slots.h"
 #include "mainwindow/drawing.h"
+#include "mainwindow/reklama.h"
 #include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
@@ -15,7 +16,8 @@ namespace {
 int CellAt(int pixel) { return pixel < 0 ? 0 : pixel / 16; }
 
 // The mouse's form of selecting word k: the list's selection runs first when
-// the row changes, then the typing state follows word k in every state.
+// the row changes, then the typing state follows word k in every state, and
+// the advertisement is chosen after the redraw.
 void SelectWordOnField(int k) {
   Form1->Grid1.SetRow(k - 1);
   ShowSelectedClue(k - 1);
@@ -24,6 +26,7 @@ void SelectWordOnField(int k) {
   CurLen = WordLen[k];
   CurDir = WordDir[k];
   RefreshAnswers();
+  ShowAdvertForWord(k - 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ int ProgramMain() {
   Form1 = new TForm1;
   Guard([] { Form1->FormCreate(); });
   Form2 = new TForm2;
+  Guard([] { Form2->FormCreate(); });  // takes the colours just read
   Form3 = new TForm3;
   Form4 = new TForm4;
   Form5 = new TForm5;

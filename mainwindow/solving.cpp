@@ -8,6 +8,7 @@
 #include "files/helpsound.h"
 #include "mainwindow/drawing.h"
 #include "mainwindow/otherforms.h"
+#include "mainwindow/reklama.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 
@@ -110,6 +111,7 @@ void TForm1::Grid1Click() {
   ShowSelectedClue(r);
   if (AnswersShown != 1 && HasCrossword != 0) {
     ResetTyping();
+    ShowAdvertForWord(r);
     RefreshAnswers();
   }
 }

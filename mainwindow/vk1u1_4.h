@@ -2,6 +2,7 @@
 // button bars and the settings panel.
 #pragma once
 #include "platform/controls.h"
+#include "platform/printer.h"
 
 class TForm1 : public TForm {
  public:
@@ -47,6 +48,7 @@ class TForm1 : public TForm {
   // Dialogs.
   TOpenDialog OpenDialog1;
   TSaveDialog SaveDialog1;
+  TPrintDialog PrintDialog1;
 
   // Start-up, shut-down, layout, function keys, the settings panel.
   void FormCreate();
@@ -55,6 +57,8 @@ class TForm1 : public TForm {
   void FormKeyDown(std::uint16_t& key) override;
   void SpeedButton13Click();
   void SpeedButton12Click();
+  // The palette window.
+  void SpeedButton9Click();
   // Help and sound.
   void FormActivate() override;
   void SpeedButton1Click();
@@ -82,6 +86,14 @@ class TForm1 : public TForm {
   // Crossword files.
   void SpeedButton2Click();
   void SpeedButton3Click();
+  // HTML and GIF export, printing.
+  void SpeedButton11Click();
+  void SpeedButton5Click();
+  // The dictionary: choose, statistics, correction, create.
+  void SpeedButton14Click();
+  void SpeedButton15Click();
+  void SpeedButton17Click();
+  void SpeedButton18Click();
 
  private:
   void BindHandlers();

@@ -19,11 +19,18 @@ namespace {
 // word list, the progress bar and the field cost more to paint than a fill's
 // work in between. So a window's repaint request that comes up while
 // ProcessMessages dispatches is held back and sent on at the first dispatch
-// kPaintInterval after the last painting; input is still handled at every
-// dispatch. A modal dialog opened from such a dispatch runs its own event
-// loop and paints as usual. A timer sends on what is held when no dispatch
-// comes any more, so nothing stays unpainted after the loop.
-constexpr std::chrono::milliseconds kPaintInterval{40};
+// once enough time has passed since the last painting: so much that the
+// painting takes about a thirtieth of the loop's time, but never less than
+// kMinPaintInterval nor more than kMaxPaintInterval. Input is still handled
+// at every dispatch. The first dispatch of a loop counts as a painting, as
+// the event loop has just painted the window before the loop began, so a
+// loop that ends within kMinPaintInterval paints nothing on its way. A modal
+// dialog opened from such a dispatch runs its own event loop and paints as
+// usual. A timer sends on what is held when no dispatch comes any more, so
+// nothing stays unpainted after the loop.
+constexpr std::chrono::milliseconds kMinPaintInterval{40};
+constexpr std::chrono::milliseconds kMaxPaintInterval{100};
+constexpr int kPaintShare = 30;
 
 class PaintThrottle : public QObject {
  public:
@@ -34,15 +41,19 @@ class PaintThrottle : public QObject {
   }
   // Runs one dispatch of ProcessMessages, painting only when it is time.
   void Dispatch(std::chrono::steady_clock::time_point now) {
-    const bool paint = now - lastPaint_ >= kPaintInterval;
-    if (paint) {
-      lastPaint_ = now;
-      Release();
-    }
+    if (now - lastDispatch_ > kMaxPaintInterval) nextPaint_ = std::max(nextPaint_, now + kMinPaintInterval);
+    lastDispatch_ = now;
+    const bool paint = now >= nextPaint_;
+    if (paint) Release();
     holding_ = !paint;
     loopLevel_ = QThread::currentThread()->loopLevel();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     holding_ = false;
+    if (paint) {
+      auto cost = std::chrono::steady_clock::now() - now;
+      nextPaint_ = now + std::clamp<std::chrono::steady_clock::duration>(cost * kPaintShare, kMinPaintInterval,
+                                                                          kMaxPaintInterval);
+    }
   }
 
  protected:
@@ -50,7 +61,7 @@ class PaintThrottle : public QObject {
     if (e->type() != QEvent::UpdateRequest || !holding_ || !o->isWidgetType()) return false;
     if (QThread::currentThread()->loopLevel() != loopLevel_) return false;
     if (std::find(held_.begin(), held_.end(), o) == held_.end()) held_.emplace_back(o);
-    if (!timer_.isActive()) timer_.start(kPaintInterval);
+    if (!timer_.isActive()) timer_.start(kMaxPaintInterval);
     return true;
   }
 
@@ -65,7 +76,7 @@ class PaintThrottle : public QObject {
   std::vector<QPointer<QObject>> held_;
   bool holding_ = false;
   int loopLevel_ = 0;
-  std::chrono::steady_clock::time_point lastPaint_{};
+  std::chrono::steady_clock::time_point nextPaint_{}, lastDispatch_{};
 };
 
 PaintThrottle& Throttle() {

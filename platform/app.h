@@ -16,6 +16,7 @@ constexpr TColor clWhite = RGBColor(255, 255, 255);
 constexpr TColor clGray = RGBColor(128, 128, 128);
 constexpr TColor clSilver = RGBColor(192, 192, 192);
 constexpr TColor clNavy = RGBColor(0, 0, 128);
+constexpr TColor clBlue = RGBColor(0, 0, 255);
 constexpr TColor clMaroon = RGBColor(128, 0, 0);
 constexpr TColor clPurple = RGBColor(128, 0, 128);
 constexpr TColor clGreen = RGBColor(0, 128, 0);
@@ -26,8 +27,8 @@ class TApplication {
  public:
   // Runs pending window events, but only when a few milliseconds have passed
   // since the last dispatch: long loops call this per byte or per entry, and
-  // it must cost next to nothing then. The window repaints at most every
-  // 40 ms from here (see app.cpp); input is handled at every dispatch.
+  // it must cost next to nothing then. The window repaints only every 40 to
+  // 100 ms from here (see app.cpp); input is handled at every dispatch.
   void ProcessMessages() {
     if (++calls_ < kCallsPerClockLook) return;
     calls_ = 0;

@@ -95,33 +95,44 @@ void TCanvas::LineTo(int x, int y) {
   Changed();
 }
 
+struct TCanvas::FontCache {
+  TFontSpec spec;
+  QFont font;
+  QFontMetrics metrics{QFont()};
+};
+
+const TCanvas::FontCache& TCanvas::Fonts() const {
+  if (!fonts_ || fonts_->spec.Name != Font.Name || fonts_->spec.Height != Font.Height ||
+      fonts_->spec.Bold != Font.Bold) {
+    auto cache = std::make_shared<FontCache>();
+    cache->spec = Font;
+    cache->font = MakeQFont(Font);
+    cache->font.setStyleStrategy(QFont::NoAntialias);
+    cache->metrics = QFontMetrics(cache->font);
+    fonts_ = std::move(cache);
+  }
+  return *fonts_;
+}
+
 void TCanvas::TextOut(int x, int y, std::string_view text) {
   if (!image_ || text.empty()) return;
-  QFont f = MakeQFont(Font);
-  f.setStyleStrategy(QFont::NoAntialias);
-  QFontMetrics fm(f);
+  const FontCache& f = Fonts();
   QString s = ToQ(text);
-  int w = fm.horizontalAdvance(s);
-  int h = fm.height();
+  int w = f.metrics.horizontalAdvance(s);
+  int h = f.metrics.height();
   QPainter p(image_);
   p.fillRect(QRect(x, y, w, h), ToQColor(Brush.Color));
-  p.setFont(f);
+  p.setFont(f.font);
   p.setPen(ToQColor(Font.Color));
-  p.drawText(x, y + fm.ascent(), s);
+  p.drawText(x, y + f.metrics.ascent(), s);
   p.end();
   penX_ = x + w;
   Changed();
 }
 
-int TCanvas::TextWidth(std::string_view text) const {
-  QFontMetrics fm(MakeQFont(Font));
-  return fm.horizontalAdvance(ToQ(text));
-}
+int TCanvas::TextWidth(std::string_view text) const { return Fonts().metrics.horizontalAdvance(ToQ(text)); }
 
-int TCanvas::TextHeight(std::string_view) const {
-  QFontMetrics fm(MakeQFont(Font));
-  return fm.height();
-}
+int TCanvas::TextHeight(std::string_view) const { return Fonts().metrics.height(); }
 
 TColor TCanvas::Pixel(int x, int y) const {
   if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return 0;

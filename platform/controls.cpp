@@ -131,11 +131,13 @@ void TControl::SetVisible(bool v) {
 }
 void TControl::SetHint(std::string_view hint) { widget_->setToolTip(ToQ(hint)); }
 bool TControl::Focused() const { return widget_->hasFocus(); }
-// Giving a control the focus also makes its window the active one again
-// (after showing another window, typing goes on where the focus was put).
+// Giving a control the focus also makes its window the active one again, so
+// that typing goes on there after another window was shown. The request is
+// made even when the window still counts as active: the activation of a
+// window just shown may not have arrived yet.
 void TControl::SetFocus() {
   QWidget* top = widget_->window();
-  if (top->isVisible() && !top->isActiveWindow()) top->activateWindow();
+  if (top->isVisible()) top->activateWindow();
   widget_->setFocus(Qt::OtherFocusReason);
 }
 void TControl::SetFont(const TFontSpec& f) {
@@ -250,8 +252,10 @@ void TForm::DeliverPaint(int x, int y, int w, int h) {
   bool touchesPaintBox = false;
   for (PaintWidget* p : widget_->findChildren<PaintWidget*>())
     if (p->isVisible() && QRect(p->mapTo(widget_, QPoint(0, 0)), p->size()).intersects(area)) touchesPaintBox = true;
-  // A window with a canvas of its own paints all of it every time.
+  // A window with a canvas of its own paints all of it every time, on a
+  // background cleared to the window's colour as the screen would be.
   if (!touchesPaintBox && !canvasImage_) return;
+  if (canvasImage_) canvasImage_->fill(widget_->palette().color(QPalette::Window));
   painting_ = true;
   Guard([&] { FormPaint(); });
   painting_ = false;
@@ -570,3 +574,14 @@ TCheckBox::TCheckBox(TControl* parent) {
 void TCheckBox::SetCaption(std::string_view text) { static_cast<QCheckBox*>(widget_)->setText(ToQ(text)); }
 bool TCheckBox::Checked() const { return static_cast<QCheckBox*>(widget_)->isChecked(); }
 void TCheckBox::SetChecked(bool v) { static_cast<QCheckBox*>(widget_)->setChecked(v); }
+
+// ---- Screen cursor ----
+
+TScreen Screen;
+
+void TScreen::SetCursor(TCursor c) {
+  if (c == cursor_) return;
+  cursor_ = c;
+  if (c == crHourGlass) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
+}

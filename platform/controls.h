@@ -72,9 +72,14 @@ class TCanvas {
   void Changed() const {
     if (changed_) changed_();
   }
+  // The Qt font of the last font spec used: building it anew for every
+  // text costs more than drawing the text.
+  struct FontCache;
+  const FontCache& Fonts() const;
   QImage* image_ = nullptr;
   std::function<void()> changed_;
   int penX_ = 0, penY_ = 0;
+  mutable std::shared_ptr<FontCache> fonts_;
 };
 
 // ---- Controls ----
@@ -135,8 +140,8 @@ class TForm : public TControl {
   // The client area as a canvas, for a window that paints on itself (the
   // dictionary statistics chart). The pixel buffer is made, in the window's
   // colour, at the first call, which such a window makes when it is built;
-  // from then on every repaint runs FormPaint into it and shows it beneath
-  // the window's controls.
+  // from then on every repaint clears it to that colour, runs FormPaint into
+  // it and shows it beneath the window's controls.
   TCanvas& Canvas();
 
   // Handlers; a form overrides those it uses.
@@ -408,6 +413,18 @@ class TMediaPlayer {
 
 // Opens a page or a file in the default browser; the result is not examined.
 void ShellOpen(std::string_view path);
+
+// The screen cursor: the hourglass over every window while the program
+// works without dispatching window events (writing the export picture).
+enum TCursor { crDefault, crHourGlass };
+class TScreen {
+ public:
+  void SetCursor(TCursor c);
+  TCursor Cursor() const { return cursor_; }
+ private:
+  TCursor cursor_ = crDefault;
+};
+extern TScreen Screen;
 
 // The default printer's resolution in dots per inch (0 when unknown).
 int PrinterDpiXOfDefault();

@@ -25,11 +25,11 @@ Byte CellSize = 16;
 
 Byte WordCount;
 Byte AcrossCount;
-Byte WordX[kWordSlots], WordY[kWordSlots], WordLen[kWordSlots], WordDir[kWordSlots];
-Str24 WordText[kWordSlots];
-Str24 WordInput[kWordSlots];
-Byte WordCross[kWordSlots];
-Word WordDictIndex[kWordSlots];
+Byte WordX[kWordArray], WordY[kWordArray], WordLen[kWordArray], WordDir[kWordArray];
+Str24 WordText[kWordArray];
+Str24 WordInput[kWordArray];
+Byte WordCross[kWordArray];
+Word WordDictIndex[kWordArray];
 Byte MaxCross;
 std::int8_t WX, WY, WLen;
 
@@ -62,3 +62,8 @@ Byte HelpTopic;
 Str128 StartDir;
 Str128 CrosswordFileName;
 Word PrinterDpiX, PrinterDpiY;
+Str8 ExportSuffix;
+
+ShortString<12> AdFiles[kAdCapacity + 1];
+Str128 AdKeys[kAdCapacity + 1];
+Byte AdCount;

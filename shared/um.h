@@ -32,13 +32,17 @@ extern Byte CellSize;
 
 // ---- Word table ----
 constexpr int kWordSlots = 256;
+// The list has 256 rows while no table stands, and row 255 names word 256:
+// one slot more than the table uses, so that such a row reads and writes
+// inside the arrays.
+constexpr int kWordArray = kWordSlots + 1;
 extern Byte WordCount;
 extern Byte AcrossCount;
-extern Byte WordX[kWordSlots], WordY[kWordSlots], WordLen[kWordSlots], WordDir[kWordSlots];
-extern Str24 WordText[kWordSlots];
-extern Str24 WordInput[kWordSlots];
-extern Byte WordCross[kWordSlots];
-extern Word WordDictIndex[kWordSlots];
+extern Byte WordX[kWordArray], WordY[kWordArray], WordLen[kWordArray], WordDir[kWordArray];
+extern Str24 WordText[kWordArray];
+extern Str24 WordInput[kWordArray];
+extern Byte WordCross[kWordArray];
+extern Word WordDictIndex[kWordArray];
 extern Byte MaxCross;
 extern std::int8_t WX, WY, WLen;
 
@@ -75,3 +79,10 @@ extern Byte HelpTopic;
 extern Str128 StartDir;
 extern Str128 CrosswordFileName;
 extern Word PrinterDpiX, PrinterDpiY;
+extern Str8 ExportSuffix;  // number of the last export, empty when unnumbered
+
+// ---- Advertisements ----
+constexpr int kAdCapacity = 128;
+extern ShortString<12> AdFiles[kAdCapacity + 1];  // numbered from 1: the file field
+extern Str128 AdKeys[kAdCapacity + 1];            // the key list of each entry
+extern Byte AdCount;

@@ -2,10 +2,14 @@
 // limit, stopping, and the rotation of the dictionary store.
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
-#include <map>
+#include <chrono>
+#include <functional>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "construction/fill.h"
@@ -83,7 +87,7 @@ void ExpectConsistent() {
     EXPECT_EQ(Letters(k), WordText[k].str()) << "word " << k;
     EXPECT_TRUE(store.count(Cat(WordText[k], Form1->Grid1.Cells(1, k - 1)))) << "word " << k;
     EXPECT_TRUE(answers.insert(WordText[k].str()).second) << "answer twice: " << U(WordText[k]);
-    EXPECT_EQ(WordDictIndex[k] >= 1, true);
+    EXPECT_GE(WordDictIndex[k], 1) << "word " << k;
   }
   EXPECT_EQ(FilledCount, filled);
 }
@@ -185,6 +189,8 @@ TEST_F(FillTest, TryFitWordTakesTheFirstFittingEntry) {
       {"empty answer", {" кот", "кот домашний зверь"}, 1, "...", "", 2},
       {"answer in use", {"кот зверь", "кот другой зверь", "кит морской зверь"}, 1, "...", "кот", 3},
       {"length", {"коты звери", "ко нота", "кит морской зверь"}, 1, "...", "", 3},
+      {"answer of one letter", {"к т две буквы", "кит морской зверь"}, 1, "...", "", 2},
+      {"answer is the whole entry", {"кот", "кот домашний зверь"}, 1, "...", "", 2},
       {"letters agree", {"кот зверь", "кит морской зверь", "лис зверь"}, 1, ".и.", "", 2},
       {"two letters", {"кот зверь", "кит морской зверь", "лис зверь"}, 1, "ли.", "", 3},
       {"start", {"кот зверь", "кит морской зверь"}, 2, "...", "", 2},
@@ -462,7 +468,9 @@ TEST_F(FillTest, OneWrapOneRotation) {
               (std::vector<std::string>{"программа план действий", "пол покрытие под ногами",
                                         "оса жалящее насекомое", "рот часть лица", "мел белый камень"}));
     EXPECT_EQ(store[295 - 1], "заполнитель300 не подходит");
-    if (max == 3) EXPECT_EQ(WordDictIndex[1], 296);
+    if (max == 3) {
+      EXPECT_EQ(WordDictIndex[1], 296);
+    }
   }
 }
 
@@ -527,6 +535,56 @@ TEST_F(FillTest, StopFromAnEventEndsTheFill) {
   EXPECT_EQ(Filling, 0);
   EXPECT_NE(U(Form1->Caption()), "Заполнение, 255 поп");
   ExpectConsistent();
+}
+
+// Counts the paint events of a widget and of its children.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) {
+    w->installEventFilter(this);
+    for (QWidget* c : w->findChildren<QWidget*>()) c->installEventFilter(this);
+  }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+// The window shows the fill's progress while it runs, though it paints less
+// often than it handles events, and it goes on painting once the fill is over.
+TEST_F(FillTest, WindowPaintsDuringAndAfterAFill) {
+  Form1->Show();
+  Pump(50);
+  PaintCounter bar(Form1->ProgressBar1.Widget()), list(Form1->Grid1.Widget());
+  Prepare(kComb);
+  auto words = kCombWords;
+  while (words.size() < static_cast<std::size_t>(kDictCapacity))
+    words.push_back("заполнитель" + std::to_string(words.size()) + " не подходит");
+  SetDictionary(words);
+  MaxFillTries = 255;
+  // Every dispatch inside the fill takes a while, so that the fill lasts long
+  // enough for its window to be painted; it is stopped once that happened.
+  int dispatches = 0;
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ++dispatches;
+    if (bar.count > 0 || dispatches == 50) Filling = 0;
+  });
+  ticks.start(0);
+  FillCrossword();
+  ticks.stop();
+  ASSERT_GT(dispatches, 0);
+  EXPECT_GT(bar.count, 0);
+  const int before = list.count;
+  Form1->Grid1.SetCells(1, 0, "x");
+  for (int waited = 0; waited < 2000 && list.count == before; waited += 10) Pump(10);
+  EXPECT_GT(list.count, before);
+  Form1->Hide();
+  Pump(20);
 }
 
 // ---- The rotation ----

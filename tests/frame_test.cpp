@@ -120,7 +120,14 @@ TEST_F(FrameTest, DeleteWithoutCrossword) {
   PressKey(Qt::Key_Delete);
   EXPECT_TRUE(WordInput[1].empty());
   EXPECT_EQ(TypedCount, 0);
+  // The last of the 256 rows of an empty list names no word; Delete there
+  // stays inside the word table (the sanitizer build checks the bounds).
+  Form1->Grid1.SetRowCount(256);
+  Form1->Grid1.SetRow(255);
+  PressKey(Qt::Key_Delete);
+  EXPECT_EQ(TypedCount, 0);
   AnswersShown = 0;
+  Form1->Grid1.SetRow(0);
 }
 
 TEST_F(FrameTest, SettingsPanel) {

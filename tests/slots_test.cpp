@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <set>
-#include <tuple>
+#include <string>
 #include <vector>
 
 #include "construction/slots.h"

@@ -92,6 +92,12 @@ void ModalAnswerer::Poll() {
     }
   } else if (auto* dlg = qobject_cast<QFileDialog*>(w)) {
     if (!actions_.empty() && actions_.front().file) {
+      // The dialog selects the file it proposes; a name typed before its
+      // name field has the focus leaves that selection standing, and the
+      // dialog then returns the proposed file. So wait for the focus, as a
+      // user's typing would.
+      auto* field = dlg->findChild<QLineEdit*>("fileNameEdit");
+      if (field && !field->hasFocus() && waited_ < timeout_) return;
       QString name = actions_.front().value;
       actions_.erase(actions_.begin());
       last_ = w;

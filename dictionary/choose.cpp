@@ -1,0 +1,92 @@
+// Choosing another dictionary file and creating a new one. Both write a
+// modified dictionary back to its own file first, so that no change is lost
+// by the switch.
+#include "dictionary/diccorr.h"  // DictionaryChangeRefused
+#include "dictionary/dictfile.h"
+#include "files/crosswordfile.h"
+#include "mainwindow/vk1u1_4.h"
+#include "shared/um.h"
+
+namespace {
+
+std::string DataDir() { return Cat(StartDir, "/data"); }
+
+// DictFileName names a file of the data folder, and every load and save
+// looks for it there. A path elsewhere would name some other file of the
+// same name in the data folder, or none, so such a choice is refused.
+bool RefusedOutsideDataFolder(std::string_view path) {
+  const std::string own = Cat(DataDir(), "/");
+  if (path.size() > own.size() && path.starts_with(own) && path.find('/', own.size()) == std::string_view::npos)
+    return false;
+  MessageDlg(Cat(RU("Словари хранятся только в папке "), DataDir(), RU(": выберите файл в ней")), mtInformation,
+             mbOK);
+  return true;
+}
+
+}  // namespace
+
+// "Выбор": chooses a dictionary of the data folder and loads it.
+void TForm1::SpeedButton14Click() {
+  if (DictionaryChangeRefused()) return;
+  if (DictModified == 1) SaveDictionary();
+  OpenDialog1.Title = RU("Выбор и загрузка словаря");
+  OpenDialog1.InitialDir = DataDir();
+  OpenDialog1.Filter = "*.dct|*.dct";
+  OpenDialog1.FileName = DictFileName.str();
+  if (!OpenDialog1.Execute()) return;
+  WordBuf = OpenDialog1.FileName;
+  if (RefusedOutsideDataFolder(WordBuf)) return;
+  // A load that fails keeps the dictionary in use; so it keeps its name,
+  // or a later save would write it under the name of the file that failed.
+  const Str32 previous = DictFileName;
+  DictFileName = NameFromDialogPath(WordBuf);
+  try {
+    LoadDictionary();
+  } catch (...) {
+    DictFileName = previous;
+    throw;
+  }
+  Panel2.Hide();
+  Panel1.Show();
+  HelpTopic = 0;
+}
+
+// "Создать новый": writes the first 10 entries of the store to a new file
+// of the data folder and loads it as the dictionary in use.
+void TForm1::SpeedButton18Click() {
+  if (DictionaryChangeRefused()) return;
+  if (DictModified == 1) SaveDictionary();
+  ChDir(DataDir());
+  SetCaption("");
+  Str32 proposed = DictFileName;
+  Str32 name;
+  for (;;) {
+    SaveDialog1.Title = RU("Создание нового словаря");
+    SaveDialog1.InitialDir = DataDir();
+    SaveDialog1.Filter = "*.dct|*.dct";
+    SaveDialog1.FileName = proposed.str();
+    if (!SaveDialog1.Execute()) return;
+    WordBuf = SaveDialog1.FileName;
+    if (RefusedOutsideDataFolder(WordBuf)) return;
+    name = NameFromDialogPath(WordBuf);
+    if (name.view().find(".dct") == std::string_view::npos) name = Cat(name, ".dct");
+    if (!FileOpensForReading(Cat(DataDir(), "/", name))) break;
+    if (MessageDlg(Cat(RU("Файл "), name, RU(" уже есть. Переписать?")), mtConfirmation, mbOK | mbCancel) == mrOk)
+      break;
+    proposed = name;
+  }
+  // A save that fails leaves the dictionary in use as it was, under its
+  // own name and count.
+  const Str32 previousName = DictFileName;
+  const Word previousCount = DictCount;
+  DictFileName = name;
+  DictCount = 10;
+  try {
+    SaveDictionary();
+  } catch (...) {
+    DictFileName = previousName;
+    DictCount = previousCount;
+    throw;
+  }
+  LoadDictionary();
+}

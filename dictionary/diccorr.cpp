@@ -1,0 +1,231 @@
+#include "dictionary/diccorr.h"
+
+#include "dictionary/dictfile.h"
+#include "files/helpsound.h"
+#include "mainwindow/vk1u1_4.h"
+
+TForm5* Form5 = nullptr;
+std::int16_t DictCurrentIndex = 0;
+
+namespace {
+
+TFontSpec FontOf(int height, TColor color, bool bold = false) {
+  TFontSpec f;
+  f.Name = "MS Sans Serif";
+  f.Height = height;
+  f.Color = color;
+  f.Bold = bold;
+  return f;
+}
+
+constexpr TColor kDark = RGBColor(64, 64, 64);
+
+void Box(TCanvas& c, int x1, int y1, int x2, int y2, TColor pen, TColor brush) {
+  c.Pen.Color = pen;
+  c.Brush.Color = brush;
+  c.Rectangle(x1, y1, x2, y2);
+}
+void Line(TCanvas& c, int x1, int y1, int x2, int y2, TColor pen) {
+  c.Pen.Color = pen;
+  c.MoveTo(x1, y1);
+  c.LineTo(x2, y2);
+}
+// A magnifying glass with its handle, the picture of the two searches.
+void Magnifier(TCanvas& c) {
+  Box(c, 1, 1, 10, 10, kDark, clWhite);
+  Line(c, 9, 9, 15, 15, kDark);
+  Line(c, 10, 9, 15, 14, kDark);
+}
+
+// The answer is the text before the first blank; an entry without a blank
+// has none.
+std::string_view AnswerOf(std::string_view entry) {
+  const std::size_t blank = entry.find(' ');
+  return blank == std::string_view::npos ? std::string_view() : entry.substr(0, blank);
+}
+// The clue is the text after the first blank: the whole entry when it has
+// no blank.
+std::string_view ClueOf(std::string_view entry) {
+  const std::size_t blank = entry.find(' ');
+  return blank == std::string_view::npos ? entry : entry.substr(blank + 1);
+}
+
+// Finds the first entry from `first` on whose answer is the text of Edit1.
+void FindFrom(int first) {
+  const std::string wanted = Form5->Edit1.Text();
+  for (int k = first; k <= DictCount; ++k) {
+    if (AnswerOf(DictEntries[k].view()) == wanted) {
+      Form5->Edit2.SetText(ClueOf(DictEntries[k].view()));
+      DictCurrentIndex = static_cast<std::int16_t>(k);
+      return;
+    }
+  }
+  Form5->Edit2.SetText("");
+}
+
+// The entry the two fields make: answer, one blank, clue, cut to 128.
+Str128 EntryOfFields() { return Cat(Form5->Edit1.Text(), " ", Form5->Edit2.Text()); }
+
+void ShowCounts() {
+  const std::string n = IntToStr(DictCount);
+  Form5->Label1.SetCaption(Cat(n, RU(" слов")));
+  Str255 line = Cat(RU("Словарь "), DictFileName);
+  line.truncate(40);
+  Form1->Label6.SetCaption(Cat(line, " ", n, RU(" сл")));
+}
+
+// Correcting and deleting act on the current entry; without one (none
+// found yet, the last entry deleted, a smaller dictionary loaded since)
+// they touch nothing.
+bool NoCurrentEntry() {
+  if (DictCurrentIndex >= 1 && DictCurrentIndex <= DictCount) return false;
+  MessageDlg(RU("Нет текущего слова: сначала найдите его (F5, F6) или добавьте (F2)"), mtInformation, mbOK);
+  return true;
+}
+
+}  // namespace
+
+bool DictionaryChangeRefused() {
+  if (Filling == 1) {
+    MessageDlg(RU("Идёт заполнение кроссворда: словарь нельзя изменить, пока оно не кончится (F6 — стоп)."),
+               mtInformation, mbOK);
+    return true;
+  }
+  if (Application.Dispatching()) {
+    MessageDlg(RU("Программа занята: словарь нельзя изменить, пока не кончится текущая команда."),
+               mtInformation, mbOK);
+    return true;
+  }
+  return false;
+}
+
+TForm5::TForm5() {
+  SetCaption(RU("Корректировка словаря"));
+  SetClientSize(480, 136);
+  SetFixedSize(true);
+  SetColor(clBtnFace);
+  SetFont(FontOf(11, clBlack));
+  KeyPreview = true;  // the function keys work whichever field has the focus
+  Bevel1.SetBounds(8, 8, 465, 73);
+  for (TEdit* e : {&Edit1, &Edit2}) {
+    e->SetColor(clSilver);
+    e->SetFont(FontOf(11, clNavy));
+  }
+  Edit1.SetBounds(16, 16, 113, 21);
+  Edit2.SetBounds(16, 48, 449, 21);
+  Label1.SetFont(FontOf(13, clMaroon, true));
+  Label1.SetBounds(304, 20, 80, 16);
+  Label1.SetCaption("");
+  Panel1.SetBounds(8, 88, 465, 41);
+  SpeedButton1.SetBounds(8, 8, 25, 25);
+  SpeedButton2.SetBounds(208, 8, 25, 25);
+  SpeedButton3.SetBounds(232, 8, 25, 25);
+  SpeedButton4.SetBounds(368, 8, 25, 25);
+  SpeedButton5.SetBounds(400, 8, 25, 25);
+  SpeedButton6.SetBounds(432, 8, 25, 25);
+  SpeedButton1.SetCaption("?");
+  SpeedButton1.SetFont(FontOf(16, clMaroon, true));
+  SpeedButton1.SetHint(RU("Помощь (F1)"));
+  SpeedButton2.SetHint(RU("Искать с начала (F5)"));
+  SpeedButton3.SetHint(RU("Искать дальше (F6)"));
+  SpeedButton4.SetHint(RU("Добавить (F2)"));
+  SpeedButton5.SetHint(RU("Исправить (F4)"));
+  SpeedButton6.SetHint(RU("Удалить (F8)"));
+
+  SpeedButton2.SetGlyph([](TCanvas& c) { Magnifier(c); }, 16, 16);
+  SpeedButton3.SetGlyph([](TCanvas& c) {  // search on: glass and arrow
+    Magnifier(c);
+    Line(c, 11, 3, 15, 3, clGreen);
+    Line(c, 13, 1, 15, 3, clGreen);
+    Line(c, 13, 5, 15, 3, clGreen);
+  }, 16, 16);
+  SpeedButton4.SetGlyph([](TCanvas& c) {  // add: a plus
+    Box(c, 2, 6, 14, 10, clGreen, clGreen);
+    Box(c, 6, 2, 10, 14, clGreen, clGreen);
+  }, 16, 16);
+  SpeedButton5.SetGlyph([](TCanvas& c) {  // correct: a pencil
+    for (int i = 0; i < 3; ++i) Line(c, 3 + i, 13, 13 + i, 3, i == 1 ? clNavy : kDark);
+    Line(c, 2, 14, 4, 14, kDark);
+  }, 16, 16);
+  SpeedButton6.SetGlyph([](TCanvas& c) {  // delete: a cross
+    for (int i = 0; i < 2; ++i) {
+      Line(c, 3 + i, 3, 13 + i, 13, clRed);
+      Line(c, 12 + i, 3, 2 + i, 13, clRed);
+    }
+  }, 16, 16);
+
+  SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
+  SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
+  SpeedButton3.OnClick = [this] { SpeedButton3Click(); };
+  SpeedButton4.OnClick = [this] { SpeedButton4Click(); };
+  SpeedButton5.OnClick = [this] { SpeedButton5Click(); };
+  SpeedButton6.OnClick = [this] { SpeedButton6Click(); };
+}
+
+void TForm5::FormActivate() {
+  HelpTopic = 2;
+  Label1.SetCaption(Cat(IntToStr(DictCount), RU(" слов")));
+}
+
+// The window sees its keys before the focused field, which gets them too.
+void TForm5::FormKeyDown(std::uint16_t& key) {
+  if (key == VK_F1) ShowHelp();
+  else if (key == VK_F2) AddDictionaryEntry();
+  else if (key == VK_F4) ReplaceDictionaryEntry();
+  else if (key == VK_F5) FindDictionaryEntryFromStart();
+  else if (key == VK_F6) FindDictionaryEntryNext();
+  else if (key == VK_F8) DeleteDictionaryEntry();
+}
+
+void TForm5::SpeedButton1Click() { ShowHelp(); }
+void TForm5::SpeedButton2Click() { FindDictionaryEntryFromStart(); }
+void TForm5::SpeedButton3Click() { FindDictionaryEntryNext(); }
+void TForm5::SpeedButton4Click() { AddDictionaryEntry(); }
+void TForm5::SpeedButton5Click() { ReplaceDictionaryEntry(); }
+void TForm5::SpeedButton6Click() { DeleteDictionaryEntry(); }
+
+void FindDictionaryEntryFromStart() { FindFrom(1); }
+
+void FindDictionaryEntryNext() { FindFrom(DictCurrentIndex < 0 ? 1 : DictCurrentIndex + 1); }
+
+// Adds the fields as a new last entry, whatever they hold.
+void AddDictionaryEntry() {
+  if (DictionaryChangeRefused()) return;
+  if (DictCount >= kDictCapacity) {
+    MessageDlg(Cat(RU("Словарь полон: в нём уже "), IntToStr(kDictCapacity), RU(" слов, больше добавить нельзя")),
+               mtInformation, mbOK);
+    return;
+  }
+  DictModified = 1;
+  DictEntries[DictCount + 1] = EntryOfFields();
+  DictCurrentIndex = static_cast<std::int16_t>(DictCount + 1);
+  ++DictCount;
+  ShowCounts();
+}
+
+// Overwrites the current entry with the fields.
+void ReplaceDictionaryEntry() {
+  if (DictionaryChangeRefused() || NoCurrentEntry()) return;
+  DictModified = 1;
+  DictEntries[DictCurrentIndex] = EntryOfFields();
+}
+
+// Removes the current entry; the ones after it move up in their order, so
+// the entry that followed becomes the current one. The place freed at the
+// end keeps its old text.
+void DeleteDictionaryEntry() {
+  if (DictionaryChangeRefused() || NoCurrentEntry()) return;
+  DictModified = 1;
+  for (int k = DictCurrentIndex + 1; k <= DictCount; ++k) DictEntries[k - 1] = DictEntries[k];
+  --DictCount;
+  Form5->Edit2.SetText("");
+  ShowCounts();
+}
+
+void TForm1::SpeedButton17Click() {
+  Form5->SetCaption(Cat(RU("Корректировка словаря "), DictFileName));
+  if (DictLoaded == 0) LoadDictionary();
+  Form5->ShowModeless();
+  Panel2.Hide();
+  Panel1.Show();
+}

@@ -1,0 +1,65 @@
+// The printer and the print dialog, on Qt's printing: a real printer through
+// CUPS, or a PDF file at 300 dots per inch where no printer is installed.
+#pragma once
+#include <memory>
+#include <string_view>
+
+#include "platform/controls.h"
+
+class QPainter;
+class QPrinter;
+
+// The page of the document being printed, in the printer's own pixels from
+// the top-left corner of the printable area. Boxes and text keep the rules
+// of TCanvas.
+class TPrinterCanvas {
+ public:
+  TPen Pen;
+  TBrush Brush;
+  TFontSpec Font;
+  // Outline of one pixel in the pen colour, inside in the brush colour,
+  // covering x1 <= x < x2, y1 <= y < y2.
+  void Rectangle(int x1, int y1, int x2, int y2);
+  // Text with its top-left corner at (x, y), on an opaque background in the
+  // brush colour.
+  void TextOut(int x, int y, std::string_view text);
+  // A font size in points, turned into the character height at the
+  // resolution of the printer in use.
+  void SetFontSize(int points);
+
+  // Platform side.
+  void Attach(QPainter* painter) { painter_ = painter; }
+
+ private:
+  QPainter* painter_ = nullptr;
+};
+
+class TPrinter {
+ public:
+  TPrinter();
+  ~TPrinter();
+  // Starts a document on the printer the print dialog chose; raises
+  // EProgramError when it cannot be started.
+  void BeginDoc();
+  // Ends the document and hands it to the printer (or writes the file).
+  void EndDoc();
+  bool Printing() const;
+  TPrinterCanvas Canvas;
+
+  // Platform side: the device, made at the first use.
+  QPrinter* Device();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The one printer of the program.
+TPrinter& Printer();
+
+class TPrintDialog {
+ public:
+  // Runs Qt's print dialog modally on the program's printer ("print to
+  // file" offered); true when the user chose to print.
+  bool Execute();
+};

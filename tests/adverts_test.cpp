@@ -1,0 +1,481 @@
+// The contextual advertisements: reading rek/rek.dat, choosing the entry for
+// the selected word, pictures taking turns, pages, clips, the shipped list,
+// the start without a rek folder, and damaged lists.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <random>
+
+#include "files/helpsound.h"
+#include "mainwindow/otherforms.h"
+#include "mainwindow/program.h"
+#include "mainwindow/reklama.h"
+#include "mainwindow/vk1u1_4.h"
+#include "shared/um.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/support.h"
+
+namespace {
+
+// Solid picture colours, one per test picture, to tell which one is shown.
+struct Picture {
+  const char* name;
+  QRgb colour;
+};
+const Picture kPictures[] = {
+    {"a.bmp", qRgb(200, 30, 30)}, {"b.bmp", qRgb(30, 160, 30)}, {"c.bmp", qRgb(30, 30, 200)},
+    {"d.bmp", qRgb(200, 200, 30)}, {"e.bmp", qRgb(30, 200, 200)},
+};
+
+class AdvertsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Form3) Form3 = new TForm3;
+    Form3->Hide();
+    Form3->SetCaption(W("Реклама"));
+    ShowMainWindow();
+    Form1->Panel2.Hide();
+    Form1->Panel1.Show();
+    Form1->CheckBox3.SetChecked(false);
+    Form1->MediaPlayer1.LastOpened.clear();
+    Form1->MediaPlayer1.PlayCount = 0;
+    AdCount = 0;
+    MouseMode = 1;
+    Filling = 0;
+    QDir().mkpath(QString::fromStdString(dir.Path() + "/rek"));
+    for (const Picture& p : kPictures) {
+      QImage img(20, 20, QImage::Format_RGB32);
+      img.fill(p.colour);
+      img.save(QString::fromStdString(dir.Path() + "/rek/" + p.name), "BMP");
+    }
+    MakeSmallCrossword();
+  }
+  // Writes rek/rek.dat from UTF-8 lines (CR LF after each) and reads it.
+  void List(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += W(l.c_str()) + "\r\n";
+    dir.Write("rek/rek.dat", text);
+    LoadAdverts();
+  }
+  // The name of the test picture that Form3 shows, or "" when it is hidden.
+  static std::string Shown() {
+    if (!Form3->Visible()) return "";
+    const QImage* img = Form3->Image1.Picture();
+    if (!img) return "?";
+    for (const Picture& p : kPictures)
+      if (img->pixel(0, 0) == p.colour) return p.name;
+    return "?";
+  }
+  // AdFiles in order, each up to its first blank.
+  static std::vector<std::string> Order() {
+    std::vector<std::string> out;
+    for (int n = 1; n <= AdCount; ++n) {
+      std::string f = AdFiles[n].str();
+      out.push_back(f.substr(0, f.find(' ')));
+    }
+    return out;
+  }
+  // Clicks row `row` of the word list with the mouse.
+  static void ClickRow(int row) {
+    QWidget* list = static_cast<QAbstractScrollArea*>(Form1->Grid1.Widget())->viewport();
+    QTest::mouseClick(list, Qt::LeftButton, {},
+                      QPoint(60, row * Form1->Grid1.DefaultRowHeight() + 7));
+  }
+  ScratchFolder dir;
+  ModalAnswerer unexpected{4000};  // a box nobody expects fails the test
+};
+
+// The words of the small crossword, by Grid1 row: 0 слово " Единица речи",
+// 1 книга " Её читают", 2 сук " Ветка дерева", 3 оси " Линии вращения",
+// 4 оса " Жалящее насекомое".
+
+TEST_F(AdvertsTest, ReaderKeepsTheColumnsAndSkipsComments) {
+  const std::string longLine = "e.bmp       " + std::string(70, 'k') + "tail" + std::string(200, 'z');
+  std::string text = W("{ комментарий\r\n") + W("a.bmp       речь!книг!\r\n") + W("{a.bmp      речь!\r\n") +
+                     "short\r\n" + "\r\n" + "abcdefghijklmnop!\r\n" + longLine + "\r\n" + "b.bmp   x!\n" +
+                     "c.bmp\rlast.bmp    y!";
+  dir.Write("rek/rek.dat", text);
+  ChDir(dir.Data());
+  LoadAdverts();
+  ASSERT_EQ(AdCount, 7);
+  EXPECT_EQ(U(AdFiles[1]), "a.bmp       ");
+  EXPECT_EQ(U(AdKeys[1]), "речь!книг!");
+  EXPECT_EQ(AdFiles[2], "short");
+  EXPECT_TRUE(AdKeys[2].empty());
+  // The file field is columns 1 to 12, the keys begin at column 13.
+  EXPECT_EQ(AdFiles[3], "abcdefghijkl");
+  EXPECT_EQ(AdKeys[3], "mnop!");
+  // Columns after 76 are ignored.
+  EXPECT_EQ(AdFiles[4], "e.bmp       ");
+  EXPECT_EQ(AdKeys[4], std::string(64, 'k'));
+  // A lone LF or CR ends a line too.
+  EXPECT_EQ(AdFiles[5], "b.bmp   x!");
+  EXPECT_EQ(AdFiles[6], "c.bmp");
+  EXPECT_EQ(AdFiles[7], "last.bmp    ");
+  EXPECT_EQ(AdKeys[7], "y!");
+  EXPECT_EQ(U(GetCurrentDir()), dir.Path());
+}
+
+TEST_F(AdvertsTest, ReaderKeepsAtMost128Entries) {
+  std::string text;
+  for (int i = 1; i <= 200; ++i) {
+    std::string field = "n" + std::to_string(i) + ".bmp";
+    field.resize(12, ' ');
+    text += "{ c\r\n" + field + "k" + std::to_string(i) + "!\r\n";
+  }
+  dir.Write("rek/rek.dat", text);
+  LoadAdverts();
+  ASSERT_EQ(AdCount, 128);
+  EXPECT_EQ(AdFiles[1], "n1.bmp      ");
+  EXPECT_EQ(AdFiles[128], "n128.bmp    ");
+  EXPECT_EQ(AdKeys[128], "k128!");
+}
+
+TEST_F(AdvertsTest, MissingListOrFolderRaises) {
+  QFile::remove(QString::fromStdString(dir.Path() + "/rek/rek.dat"));
+  try {
+    LoadAdverts();
+    ADD_FAILURE() << "no error";
+  } catch (const EInOutError& e) {
+    EXPECT_STREQ(e.what(), "File not found");
+  }
+  EXPECT_EQ(AdCount, 0);
+  EXPECT_EQ(U(GetCurrentDir()), dir.Path() + "/rek");  // stays where it failed
+  QDir(QString::fromStdString(dir.Path() + "/rek")).removeRecursively();
+  EXPECT_THROW(LoadAdverts(), EInOutError);
+  EXPECT_EQ(AdCount, 0);
+  // No list: selecting words shows nothing.
+  ClickRow(2);
+  EXPECT_FALSE(Form3->Visible());
+}
+
+TEST_F(AdvertsTest, FirstEntryWithAKeyBeginningAWordOfTheClue) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> list;
+    int row;
+    const char* shown;
+  } cases[] = {
+      {"either of two keys", {"{ к", "a.bmp       Ветк!дерев!"}, 2, "a.bmp"},
+      {"the second key", {"a.bmp       зз!дерев!"}, 2, "a.bmp"},
+      {"a longer word of the clue", {"a.bmp       насек!"}, 4, "a.bmp"},
+      {"the first entry that fits", {"a.bmp       xx!", "b.bmp       Жал!", "c.bmp       насек!"}, 4, "b.bmp"},
+      {"a word inside another word does not count", {"a.bmp       екомое!"}, 4, ""},
+      {"the answer is no word of the clue", {"a.bmp       слов!"}, 0, ""},
+      {"case matters", {"a.bmp       ветк!"}, 2, ""},
+      {"no key fits", {"a.bmp       книг!"}, 3, ""},
+      // A last key of two characters is never tried; placed first it is.
+      {"short last key", {"a.bmp       xyz!Ли!"}, 3, ""},
+      {"short first key", {"a.bmp       Ли!xyz!"}, 3, "a.bmp"},
+      {"three-character last key", {"a.bmp       xyz!Лин!"}, 3, "a.bmp"},
+      // An empty key ("!" first, or "!!") fits every word that no earlier
+      // entry takes.
+      {"empty first key", {"a.bmp       Лин!", "b.bmp       !"}, 2, "b.bmp"},
+      {"two marks in a row", {"a.bmp       xyz!!abc!"}, 0, "a.bmp"},
+      {"earlier entry before the empty key", {"a.bmp       Лин!", "b.bmp       !"}, 3, "a.bmp"},
+      // Keys not closed by "!" do not count: no keys, blanks after the last
+      // "!", a key cut at column 76.
+      {"no keys", {"a.bmp"}, 2, ""},
+      {"blanks after the last key", {"a.bmp       xyz!        "}, 2, ""},
+      {"unclosed key", {"a.bmp       xyz!дерев"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form3->Hide();
+    List(c.list);
+    ClickRow(c.row);
+    EXPECT_EQ(Form1->Grid1.Row(), c.row);
+    EXPECT_EQ(Shown(), c.shown);
+  }
+}
+
+TEST_F(AdvertsTest, PicturesWithTheSameKeyTakeTurns) {
+  List({"a.bmp       дерев!", "r205.htm    дерев!", "b.bmp       дерев!", "c.bmp       Ли!"});
+  ClickRow(2);
+  EXPECT_EQ(Shown(), "a.bmp");
+  EXPECT_EQ(Form3->Caption(), "");
+  EXPECT_EQ(Order(), (std::vector<std::string>{"r205.htm", "b.bmp", "c.bmp", "a.bmp"}));
+  EXPECT_EQ(U(GetCurrentDir()), dir.Path() + "/rek");
+  // Typing goes on in the main window.
+  Pump(50);
+  EXPECT_EQ(QApplication::activeWindow(), Form1->Widget());
+  EXPECT_TRUE(Form1->Grid1.Focused());
+  // The page now comes first; it does not move.
+  UrlRecorder browser;
+  ClickRow(2);
+  EXPECT_EQ(browser.Urls.size(), 1u);
+  EXPECT_EQ(Shown(), "a.bmp");  // the window keeps its picture
+  EXPECT_EQ(Order(), (std::vector<std::string>{"r205.htm", "b.bmp", "c.bmp", "a.bmp"}));
+  // Without the page the two pictures alternate.
+  List({"a.bmp       дерев!", "b.bmp       дерев!", "c.bmp       Ли!"});
+  for (const char* expected : {"a.bmp", "b.bmp", "a.bmp", "b.bmp"}) {
+    ClickRow(2);
+    EXPECT_EQ(Shown(), expected);
+  }
+  // A word that fits no entry hides the window; Esc hides it too.
+  ClickRow(0);
+  EXPECT_FALSE(Form3->Visible());
+  ClickRow(2);
+  ASSERT_TRUE(Form3->Visible());
+  PressKey(Qt::Key_Escape);
+  EXPECT_FALSE(Form3->Visible());
+}
+
+TEST_F(AdvertsTest, PageNumberRule) {
+  struct Case {
+    const char* name;
+    const char* opened;  // "" when nothing opens
+  } cases[] = {
+      {"r205.htm", "r205.htm"}, {"r200.htm", "r200.htm"}, {"x209.htm", "r209.htm"}, {"r215.htm", ""},
+      {"r199.htm", ""},         {"r2050.htm", ""},        {"r205htm", ""},          {"205.htm", ""},
+      {"rr205.htm", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string field = c.name;
+    field.resize(12, ' ');
+    List({field + "дерев!"});
+    Form3->SetCaption(W("Реклама"));
+    UrlRecorder browser;
+    ClickRow(2);
+    if (*c.opened) {
+      ASSERT_EQ(browser.Urls.size(), 1u);
+      EXPECT_EQ(browser.Urls[0].toLocalFile().toStdString(), dir.Path() + "/rek/" + c.opened);
+    } else {
+      EXPECT_TRUE(browser.Urls.empty());
+    }
+    EXPECT_EQ(Form3->Caption(), "");
+    EXPECT_FALSE(Form3->Visible());
+    EXPECT_EQ(U(GetCurrentDir()), dir.Path() + "/rek");
+    EXPECT_TRUE(Form1->Grid1.Focused());
+  }
+}
+
+TEST_F(AdvertsTest, ClipPlaysThroughTheMediaPlayer) {
+  dir.Write("rek/clip.mpg", "mpeg");
+  dir.Write("snd/e1.wav", "RIFF");
+  List({"clip.mpg    дерев!", "CLIP.MPG    Ветк!", "gone.mpg    Линии!"});
+  // The sound switch is off: the clip plays all the same.
+  ClickRow(2);
+  EXPECT_EQ(Form1->MediaPlayer1.LastOpened, "clip.mpg");
+  EXPECT_EQ(Form1->MediaPlayer1.PlayCount, 1);
+  EXPECT_EQ(U(GetCurrentDir()), dir.Path());
+  EXPECT_FALSE(Form3->Visible());
+  EXPECT_EQ(Order(), (std::vector<std::string>{"clip.mpg", "CLIP.MPG", "gone.mpg"}));
+  // A sound effect after it takes the player over.
+  Form1->CheckBox3.SetChecked(true);
+  PlaySoundEffect("e1");
+  EXPECT_EQ(Form1->MediaPlayer1.LastOpened, dir.Path() + "/snd/e1.wav");
+  // A clip that cannot be opened raises the player's error; the folder stays
+  // at rek.
+  EXPECT_THROW(ShowAdvertForWord(3), EMCIDeviceError);
+  EXPECT_EQ(U(GetCurrentDir()), dir.Path() + "/rek");
+  // Upper-case MPG is no clip: it is loaded as a picture, which fails; the
+  // entry stays where it was and the window as it was.
+  Form1->MediaPlayer1.PlayCount = 0;
+  List({"CLIP.MPG    Ветк!", "a.bmp       Ветк!"});
+  EXPECT_THROW(ShowAdvertForWord(2), EPictureError);
+  EXPECT_EQ(Form1->MediaPlayer1.PlayCount, 0);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"CLIP.MPG", "a.bmp"}));
+  EXPECT_FALSE(Form3->Visible());
+}
+
+TEST_F(AdvertsTest, MissingPictureEndsTheListClickWithTheErrorBox) {
+  List({"none.jpg    дерев!", "a.bmp       Линии!"});
+  ClickRow(3);
+  ASSERT_EQ(Shown(), "a.bmp");
+  {
+    ModalAnswerer answer;
+    answer.Press("OK");
+    ClickRow(2);
+    Pump(50);
+    ASSERT_EQ(answer.Texts.size(), 1u);
+  }
+  // The entry did not move and the window kept its picture.
+  EXPECT_EQ(Order(), (std::vector<std::string>{"none.jpg", "a.bmp"}));
+  EXPECT_EQ(Shown(), "a.bmp");
+}
+
+TEST_F(AdvertsTest, FieldSelectionShowsAdvertsAlsoWithoutACrossword) {
+  List({"a.bmp       дерев!", "b.bmp       Линии!"});
+  // Without a complete crossword the list click shows only the clue, while
+  // a press on a word's first cell always looks for an advertisement.
+  HasCrossword = 0;
+  ClickRow(2);
+  EXPECT_FALSE(Form3->Visible());
+  QTest::mouseClick(Form1->Paint.Widget(), Qt::LeftButton, {}, QPoint(2 * 16 + 8, 8));  // оси at (2, 0)
+  EXPECT_EQ(Form1->Grid1.Row(), 3);
+  EXPECT_EQ(Shown(), "b.bmp");
+  Pump(50);
+  EXPECT_TRUE(Form1->Grid1.Focused());
+  // While solving, a press on another row runs the list click first, so its
+  // picture and then the field's own come up: a and b take turns twice.
+  HasCrossword = 1;
+  List({"a.bmp       Ветк!", "b.bmp       Ветк!", "c.bmp       Ветк!"});
+  QTest::mouseClick(Form1->Paint.Widget(), Qt::LeftButton, {}, QPoint(8, 8));  // слово, row 0
+  EXPECT_FALSE(Form3->Visible());
+  Form1->Grid1.SetRow(3);
+  Form3->Hide();
+  MouseMode = 2;  // the down word сук, row 2, starts at (0, 0) too
+  QTest::mouseClick(Form1->Paint.Widget(), Qt::LeftButton, {}, QPoint(8, 8));
+  EXPECT_EQ(Form1->Grid1.Row(), 2);
+  EXPECT_EQ(Shown(), "b.bmp");
+  EXPECT_EQ(Order(), (std::vector<std::string>{"c.bmp", "a.bmp", "b.bmp"}));
+}
+
+TEST_F(AdvertsTest, ShippedListAndFiles) {
+  const std::string rek = SourceDir() + "/assets/rek";
+  std::vector<std::string> files = {"rek.dat", "slova.jpg", "slova2.gif", "bukvy.bmp", "klip.mpg"};
+  for (int n = 200; n <= 209; ++n) files.push_back("r" + std::to_string(n) + ".htm");
+  for (const std::string& f : files)
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(rek + "/" + f), QString::fromStdString(dir.Path() + "/rek/" + f))) << f;
+  LoadAdverts();
+  ASSERT_GE(AdCount, 5);
+  int pictures = 0, pages = 0, clips = 0;
+  ChDir(dir.Path() + "/rek");
+  for (int n = 1; n <= AdCount; ++n) {
+    std::string f = AdFiles[n].str();
+    std::string name = f.substr(0, f.find(' '));
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(!AdKeys[n].empty() && AdKeys[n].view().back() == '!');
+    ASSERT_TRUE(dir.Exists("rek/" + name));
+    std::string ending = name.substr(name.size() - 3);
+    if (ending == "htm") ++pages;
+    else if (ending == "mpg") ++clips;
+    else {
+      ++pictures;
+      EXPECT_NO_THROW(Form3->Image1.LoadFromFile(name));
+      ASSERT_NE(Form3->Image1.Picture(), nullptr);
+      EXPECT_LE(Form3->Image1.Picture()->width(), 273);
+      EXPECT_LE(Form3->Image1.Picture()->height(), 273);
+    }
+  }
+  EXPECT_GE(pictures, 2);
+  EXPECT_GE(pages, 1);
+  EXPECT_EQ(clips, 1);
+  // A clue with a word of the list shows its picture.
+  ChDir(dir.Path());
+  Form1->Grid1.SetCells(1, 2, W(" Речь, слово"));
+  ClickRow(2);
+  EXPECT_TRUE(Form3->Visible());
+  EXPECT_EQ(Form3->Image1.Picture()->width(), 240);
+}
+
+// Damaged lists: random bytes, long lines, many lines, marks and blanks in
+// every place. Reading and choosing never write outside the lists (the
+// sanitizer build watches) and every failure is a reported error.
+TEST_F(AdvertsTest, DamagedListsNeverCrash) {
+  std::mt19937 rng(20261216);
+  const std::string alphabet = W("!! {\r\n.bmpjpghtmmpgr2050абвЛинидерев");
+  UrlRecorder browser;
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int kind = round % 3;
+    const int size = static_cast<int>(rng() % (kind == 2 ? 20000 : 3000));
+    for (int i = 0; i < size; ++i) {
+      if (kind == 0) text.push_back(static_cast<char>(rng() & 0xFF));
+      else text.push_back(alphabet[rng() % alphabet.size()]);
+    }
+    dir.Write("rek/rek.dat", text);
+    ChDir(dir.Path());
+    try {
+      LoadAdverts();
+    } catch (const std::exception&) {
+      ADD_FAILURE() << "a readable list raised, round " << round;
+    }
+    ASSERT_LE(AdCount, kAdCapacity);
+    for (int n = 1; n <= AdCount; ++n) {
+      ASSERT_LE(AdFiles[n].size(), 12u);
+      ASSERT_LE(AdKeys[n].size(), 64u);
+    }
+    for (int pick = 0; pick < 4; ++pick) {
+      const int row = static_cast<int>(rng() % 256);
+      std::string clue = " ";
+      for (int i = 0; i < 40; ++i) clue.push_back(alphabet[rng() % alphabet.size()]);
+      Form1->Grid1.SetCells(1, row, clue);
+      ChDir(dir.Path());
+      try {
+        ShowAdvertForWord(row);
+      } catch (const std::exception&) {
+        // a picture or clip that cannot be opened: reported, nothing else
+      }
+      Form1->Grid1.SetCells(1, row, "");
+    }
+  }
+  MakeSmallCrossword();
+}
+
+// A start without the rek folder: the error box, then the other windows are
+// created and the main window runs; with the shipped folder the list is read.
+TEST(AdvertsStartUp, MissingRekFolderShowsTheErrorAndGoesOn) {
+  struct Case {
+    bool withRek;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {false, {"Нет файла 0.vk", "Invalid filename."}},
+      {true, {"Нет файла 0.vk"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.withRek ? "with rek" : "without rek");
+    ScratchFolder dir;
+    if (c.withRek) {
+      QDir().mkpath(QString::fromStdString(dir.Path() + "/rek"));
+      QFile::copy(QString::fromStdString(SourceDir() + "/assets/rek/rek.dat"),
+                  QString::fromStdString(dir.Path() + "/rek/rek.dat"));
+    }
+    AdCount = 0;
+    TForm1* testWindow = Form1;
+    testWindow->Widget()->hide();
+    if (Form3) {
+      delete Form3;
+      Form3 = nullptr;
+    }
+    ModalAnswerer answer;
+    for (std::size_t i = 0; i < c.boxes.size(); ++i) answer.Press("OK");
+    bool checked = false;
+    bool windowsMade = false, hidden = false;
+    int adverts = -2;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+      if (checked || QApplication::activeModalWidget() || !Form5 || !Form1->Visible()) return;
+      checked = true;
+      windowsMade = Form2 && Form3 && Form4;
+      hidden = !Form2->Visible() && !Form3->Visible();
+      adverts = AdCount;
+      Form1->Close();
+    });
+    probe.start(50);
+    QTimer limit;  // never hang
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [] { QApplication::quit(); });
+    limit.start(20000);
+    ProgramMain();
+    probe.stop();
+    limit.stop();
+    Form1 = testWindow;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    Form4 = nullptr;
+    Form5 = nullptr;
+    ASSERT_TRUE(checked);
+    EXPECT_TRUE(windowsMade);
+    EXPECT_TRUE(hidden);
+    std::vector<std::string> expected;
+    for (const std::string& b : c.boxes) expected.push_back(b);
+    EXPECT_EQ(answer.Texts, expected);
+    if (c.withRek) {
+      EXPECT_GT(adverts, 5);
+    } else {
+      EXPECT_EQ(adverts, 0);
+      EXPECT_EQ(answer.Titles.back(), "Velkor");
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,408 @@
+// The dictionary correction window: finding, adding, correcting and
+// deleting entries from its keys and buttons, the labels, and the store
+// left alone while a fill or another command's loop runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include "dictionary/charcode.h"
+#include "dictionary/diccorr.h"
+#include "dictionary/dictfile.h"
+#include "mainwindow/vk1u1_4.h"
+#include "shared/um.h"
+#include "tests/support/support.h"
+
+namespace {
+
+const char* const kNoCurrent = "Нет текущего слова: сначала найдите его (F5, F6) или добавьте (F2)";
+
+class CorrectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Form5) Form5 = new TForm5;
+    DictFileName = "t.dct";
+    DictLoaded = 1;
+    DictModified = 0;
+    DictCurrentIndex = 0;
+    Filling = 0;
+    HelpTopic = 0;
+    Form5->Edit1.SetText("");
+    Form5->Edit2.SetText("");
+    Activate();
+  }
+  void TearDown() override { Form5->Hide(); }
+  void Activate() {
+    other.show();
+    QApplication::setActiveWindow(&other);
+    Pump(10);
+    Form5->ShowModeless();
+    QApplication::setActiveWindow(Form5->Widget());
+    Form5->Edit1.SetFocus();
+    Pump(10);
+  }
+  static void SetStore(const std::vector<const char*>& entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) DictEntries[i + 1] = W(entries[i]);
+    DictCount = static_cast<Word>(entries.size());
+  }
+  static std::vector<std::string> Store() {
+    std::vector<std::string> v;
+    for (int i = 1; i <= DictCount; ++i) v.push_back(U(DictEntries[i]));
+    return v;
+  }
+  // A key pressed in the answer field; the window sees it first.
+  static void Key(Qt::Key k) { QTest::keyClick(Form5->Edit1.Widget(), k); }
+  static void Fields(const char* answer, const char* clue) {
+    Form5->Edit1.SetText(W(answer));
+    Form5->Edit2.SetText(W(clue));
+  }
+  static std::string Clue() { return U(Form5->Edit2.Text()); }
+  ScratchFolder dir;
+  QWidget other;
+};
+
+TEST_F(CorrectionTest, ActivationSelectsHelpPageAndShowsCount) {
+  SetStore({"кот мяу", "дом здание"});
+  Activate();
+  EXPECT_EQ(HelpTopic, 2);
+  EXPECT_EQ(U(Form5->Label1.Caption()), "2 слов");
+  dir.Write("pic/vk2.htm", "<html></html>");
+  dir.Write("pic/vk.htm", "<html></html>");
+  {
+    UrlRecorder browser;
+    Key(Qt::Key_F1);
+    QTest::mouseClick(Form5->SpeedButton1.Widget(), Qt::LeftButton);
+    ASSERT_EQ(browser.Urls.size(), 2u);
+    for (const QUrl& url : browser.Urls) EXPECT_EQ(url.toLocalFile().toStdString(), dir.Path() + "/pic/vk2.htm");
+  }
+  // Back in the main window F1 opens the main page.
+  ShowMainWindow();
+  EXPECT_EQ(HelpTopic, 0);
+  UrlRecorder browser;
+  PressKey(Qt::Key_F1);
+  ASSERT_EQ(browser.Urls.size(), 1u);
+  EXPECT_EQ(browser.Urls[0].toLocalFile().toStdString(), dir.Path() + "/pic/vk.htm");
+  Form1->Widget()->hide();
+}
+
+TEST_F(CorrectionTest, FindFirstThenNext) {
+  SetStore({"кот первый", "дом здание", "кот второй", "котёл медный"});
+  Fields("кот", "старое");
+  Key(Qt::Key_F5);
+  EXPECT_EQ(Clue(), "первый");
+  EXPECT_EQ(DictCurrentIndex, 1);
+  Key(Qt::Key_F6);
+  EXPECT_EQ(Clue(), "второй");
+  EXPECT_EQ(DictCurrentIndex, 3);
+  // No further match: the clue is cleared, the current entry stays.
+  Key(Qt::Key_F6);
+  EXPECT_EQ(Clue(), "");
+  EXPECT_EQ(DictCurrentIndex, 3);
+  Key(Qt::Key_F5);
+  EXPECT_EQ(DictCurrentIndex, 1);
+  EXPECT_EQ(DictModified, 0);
+}
+
+TEST_F(CorrectionTest, SearchIsExactAndCaseSensitive) {
+  SetStore({"кот первый", "дом здание"});
+  Fields("дом", "");
+  Key(Qt::Key_F5);
+  ASSERT_EQ(DictCurrentIndex, 2);
+  for (const char* wanted : {"Кот", "ко", "кот ", "котик", "первый"}) {
+    Fields(wanted, "старое");
+    Key(Qt::Key_F5);
+    EXPECT_EQ(Clue(), "") << wanted;
+    EXPECT_EQ(DictCurrentIndex, 2) << wanted;
+  }
+}
+
+TEST_F(CorrectionTest, EmptyAnswerFindsEntriesWithoutAnswer) {
+  SetStore({"кот мяу", "безпробела", " начало с пробела", "дом здание"});
+  Fields("", "");
+  Key(Qt::Key_F5);
+  EXPECT_EQ(DictCurrentIndex, 2);
+  EXPECT_EQ(Clue(), "безпробела");  // no blank: the whole entry
+  Key(Qt::Key_F6);
+  EXPECT_EQ(DictCurrentIndex, 3);
+  EXPECT_EQ(Clue(), "начало с пробела");
+  // Nothing to search in an empty dictionary.
+  DictCount = 0;
+  Form5->Edit2.SetText(W("x"));
+  Key(Qt::Key_F5);
+  EXPECT_EQ(Clue(), "");
+  EXPECT_EQ(DictCurrentIndex, 3);
+}
+
+TEST_F(CorrectionTest, AddThenCorrectTheNewEntry) {
+  SetStore({"кот мяу", "дом здание", "лес деревья"});
+  Fields("дуб", "дерево");
+  Key(Qt::Key_F2);
+  EXPECT_EQ(Store(), (std::vector<std::string>{"кот мяу", "дом здание", "лес деревья", "дуб дерево"}));
+  EXPECT_EQ(DictCurrentIndex, 4);
+  EXPECT_EQ(DictModified, 1);
+  EXPECT_EQ(U(Form5->Label1.Caption()), "4 слов");
+  EXPECT_EQ(U(Form1->Label6.Caption()), "Словарь t.dct 4 сл");
+  Fields("дуб", "могучее дерево");
+  Key(Qt::Key_F4);
+  EXPECT_EQ(Store().back(), "дуб могучее дерево");
+  EXPECT_EQ(DictCount, 4);
+  // Adding accepts anything: empty fields and an answer already present.
+  Fields("", "");
+  Key(Qt::Key_F2);
+  Fields("кот", "мяу");
+  Key(Qt::Key_F2);
+  EXPECT_EQ(DictCount, 6);
+  EXPECT_EQ(U(DictEntries[5]), " ");
+  EXPECT_EQ(U(DictEntries[6]), "кот мяу");
+  EXPECT_EQ(U(Form5->Label1.Caption()), "6 слов");
+}
+
+TEST_F(CorrectionTest, BlankInAnswerStartsTheClue) {
+  SetStore({"кот мяу"});
+  Fields("два слова", "подсказка");
+  Key(Qt::Key_F2);
+  EXPECT_EQ(U(DictEntries[2]), "два слова подсказка");
+  Fields("два", "");
+  Key(Qt::Key_F5);
+  EXPECT_EQ(DictCurrentIndex, 2);
+  EXPECT_EQ(Clue(), "слова подсказка");
+}
+
+TEST_F(CorrectionTest, EntriesCutAt128) {
+  SetStore({"кот мяу"});
+  const std::string clue(200, 'z');
+  Form5->Edit1.SetText("abc");
+  Form5->Edit2.SetText(clue);
+  Key(Qt::Key_F2);
+  EXPECT_EQ(DictEntries[2].str(), "abc " + clue.substr(0, 124));
+  Form5->Edit1.SetText("abcdef");
+  Key(Qt::Key_F4);
+  EXPECT_EQ(DictEntries[2].str(), "abcdef " + clue.substr(0, 121));
+}
+
+TEST_F(CorrectionTest, DeleteMovesTheFollowingEntriesUp) {
+  SetStore({"а 1", "б 2", "в 3", "г 4", "д 5"});
+  Fields("в", "");
+  Key(Qt::Key_F5);
+  ASSERT_EQ(DictCurrentIndex, 3);
+  Key(Qt::Key_F8);
+  EXPECT_EQ(Store(), (std::vector<std::string>{"а 1", "б 2", "г 4", "д 5"}));
+  EXPECT_EQ(U(DictEntries[5]), "д 5");  // the freed place keeps its text
+  EXPECT_EQ(Clue(), "");
+  EXPECT_EQ(U(Form5->Edit1.Text()), "в");
+  EXPECT_EQ(DictModified, 1);
+  EXPECT_EQ(U(Form5->Label1.Caption()), "4 слов");
+  EXPECT_EQ(U(Form1->Label6.Caption()), "Словарь t.dct 4 сл");
+  // The entry that followed is now the current one.
+  Fields("г", "четыре");
+  Key(Qt::Key_F4);
+  EXPECT_EQ(U(DictEntries[3]), "г четыре");
+}
+
+TEST_F(CorrectionTest, NoCurrentEntryTouchesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+  } cases[] = {
+      {"nothing found yet", [] {}},
+      {"the last entry deleted",
+       [] {
+         Fields("в", "");
+         Key(Qt::Key_F5);
+         ModalAnswerer none(1000);
+         Key(Qt::Key_F8);
+       }},
+      {"a smaller dictionary since", [] { DictCurrentIndex = 7; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetStore({"а 1", "б 2", "в 3"});
+    DictCurrentIndex = 0;
+    c.prepare();
+    const auto before = Store();
+    const Byte modified = DictModified;
+    const std::string stale = DictEntries[3].str();
+    Fields("ж", "новое");
+    for (Qt::Key k : {Qt::Key_F4, Qt::Key_F8}) {
+      ModalAnswerer answer;
+      answer.Press("OK");
+      Key(k);
+      ASSERT_EQ(answer.Texts.size(), 1u);
+      EXPECT_EQ(answer.Texts[0], kNoCurrent);
+    }
+    EXPECT_EQ(Store(), before);
+    EXPECT_EQ(DictEntries[3].str(), stale);
+    EXPECT_EQ(DictModified, modified);
+  }
+}
+
+TEST_F(CorrectionTest, FullStoreRefusesToAdd) {
+  for (int i = 1; i <= kDictCapacity; ++i) DictEntries[i] = "x y";
+  DictCount = kDictCapacity;
+  Fields("дуб", "дерево");
+  ModalAnswerer answer;
+  answer.Press("OK");
+  Key(Qt::Key_F2);
+  ASSERT_EQ(answer.Texts.size(), 1u);
+  EXPECT_EQ(answer.Texts[0], "Словарь полон: в нём уже 16384 слов, больше добавить нельзя");
+  EXPECT_EQ(DictCount, kDictCapacity);
+  EXPECT_EQ(DictModified, 0);
+  EXPECT_EQ(DictEntries[kDictCapacity].str(), "x y");
+  // One place below full still takes the entry.
+  DictCount = kDictCapacity - 1;
+  Key(Qt::Key_F2);
+  EXPECT_EQ(DictCount, kDictCapacity);
+  EXPECT_EQ(U(DictEntries[kDictCapacity]), "дуб дерево");
+}
+
+TEST_F(CorrectionTest, EditsRefusedWhileFilling) {
+  SetStore({"а 1", "б 2", "в 3"});
+  Fields("б", "");
+  Key(Qt::Key_F5);
+  ASSERT_EQ(DictCurrentIndex, 2);
+  Filling = 1;
+  Fields("б", "новое");
+  for (Qt::Key k : {Qt::Key_F2, Qt::Key_F4, Qt::Key_F8}) {
+    ModalAnswerer answer;
+    answer.Press("OK");
+    Key(k);
+    ASSERT_EQ(answer.Texts.size(), 1u);
+    EXPECT_EQ(answer.Texts[0], "Идёт заполнение кроссворда: словарь нельзя изменить, пока оно не кончится (F6 — стоп).");
+  }
+  // Looking up stays possible.
+  Fields("в", "");
+  Key(Qt::Key_F5);
+  EXPECT_EQ(DictCurrentIndex, 3);
+  Filling = 0;
+  EXPECT_EQ(Store(), (std::vector<std::string>{"а 1", "б 2", "в 3"}));
+  EXPECT_EQ(DictModified, 0);
+}
+
+TEST_F(CorrectionTest, EditsRefusedInsideAnotherCommandsLoop) {
+  // A dictionary large enough that its load dispatches window events many
+  // times; the key comes while it runs.
+  std::string bytes;
+  const std::string entry = std::string(60, W("а")[0]) + " " + std::string(60, W("б")[0]);
+  for (int i = 0; i < kDictCapacity; ++i) {
+    for (char ch : entry) bytes.push_back(static_cast<char>(EncodeChar(ch)));
+    bytes.push_back('\0');
+  }
+  bytes.push_back('\0');
+  dir.Write("data/t.dct", bytes);
+  SetStore({"а 1"});
+  DictCurrentIndex = 1;
+  Fields("дуб", "дерево");
+  bool ran = false, inside = false;
+  QTimer::singleShot(0, [&] {
+    ran = true;
+    inside = Application.Dispatching();
+    Key(Qt::Key_F2);
+    Key(Qt::Key_F8);
+  });
+  ModalAnswerer answer;
+  answer.Press("OK");
+  answer.Press("OK");
+  LoadDictionary();
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(inside);
+  ASSERT_EQ(answer.Texts.size(), 2u);
+  for (const std::string& t : answer.Texts)
+    EXPECT_EQ(t, "Программа занята: словарь нельзя изменить, пока не кончится текущая команда.");
+  EXPECT_EQ(DictCount, kDictCapacity);
+  EXPECT_EQ(DictModified, 0);
+  EXPECT_EQ(DictEntries[1].str(), entry);
+}
+
+TEST_F(CorrectionTest, ButtonsRunTheirOperations) {
+  SetStore({"кот мяу", "дом здание", "кот второй"});
+  Fields("кот", "");
+  QTest::mouseClick(Form5->SpeedButton2.Widget(), Qt::LeftButton);
+  EXPECT_EQ(DictCurrentIndex, 1);
+  QTest::mouseClick(Form5->SpeedButton3.Widget(), Qt::LeftButton);
+  EXPECT_EQ(DictCurrentIndex, 3);
+  Fields("кот", "третий");
+  QTest::mouseClick(Form5->SpeedButton5.Widget(), Qt::LeftButton);
+  EXPECT_EQ(U(DictEntries[3]), "кот третий");
+  Fields("лес", "деревья");
+  QTest::mouseClick(Form5->SpeedButton4.Widget(), Qt::LeftButton);
+  EXPECT_EQ(DictCount, 4);
+  EXPECT_EQ(DictCurrentIndex, 4);
+  Fields("дом", "");
+  QTest::mouseClick(Form5->SpeedButton2.Widget(), Qt::LeftButton);
+  QTest::mouseClick(Form5->SpeedButton6.Widget(), Qt::LeftButton);
+  EXPECT_EQ(Store(), (std::vector<std::string>{"кот мяу", "кот третий", "лес деревья"}));
+}
+
+TEST_F(CorrectionTest, OtherKeysDoNothingAndTypingReachesTheField) {
+  SetStore({"кот мяу"});
+  Fields("кот", "");
+  for (Qt::Key k : {Qt::Key_F3, Qt::Key_F7, Qt::Key_F9, Qt::Key_Delete}) Key(k);
+  EXPECT_EQ(DictCurrentIndex, 0);
+  EXPECT_EQ(DictCount, 1);
+  EXPECT_EQ(Clue(), "");
+  // The window sees the keys first; the field still gets them.
+  Form5->Edit1.SetText("");
+  ASSERT_TRUE(Form5->Edit1.Focused());
+  TypeText(QString::fromUtf8("кот"));
+  Key(Qt::Key_F5);
+  EXPECT_EQ(U(Form5->Edit1.Text()), "кот");
+  EXPECT_EQ(Clue(), "мяу");
+}
+
+TEST_F(CorrectionTest, OpenedFromThePanel) {
+  Form5->Hide();
+  std::string bytes;
+  for (char ch : W("кот мяу")) bytes.push_back(static_cast<char>(EncodeChar(ch)));
+  bytes += std::string(2, '\0');
+  dir.Write("data/t.dct", bytes);
+  DictLoaded = 0;
+  ShowMainWindow();
+  Form1->SpeedButton13Click();
+  {
+    ModalAnswerer answer;
+    answer.Press("OK");
+    QTest::mouseClick(Form1->SpeedButton17.Widget(), Qt::LeftButton);
+    ASSERT_EQ(answer.Texts.size(), 1u);
+    EXPECT_EQ(answer.Texts[0], "В словаре всего 1 слов");
+  }
+  EXPECT_EQ(U(Form5->Caption()), "Корректировка словаря t.dct");
+  EXPECT_EQ(DictLoaded, 1);
+  EXPECT_EQ(DictCount, 1);
+  EXPECT_TRUE(Form5->Visible());
+  EXPECT_FALSE(Form1->Panel2.Visible());
+  EXPECT_TRUE(Form1->Panel1.Visible());
+  EXPECT_EQ(HelpTopic, 1);  // left to the window's activation
+  // Loaded already: a second opening keeps the store in memory.
+  Form5->Hide();
+  SetStore({"а 1", "б 2"});
+  DictFileName = "u.dct";
+  Form1->SpeedButton13Click();
+  {
+    ModalAnswerer answer(1000);  // a load's message would fail here
+    QTest::mouseClick(Form1->SpeedButton17.Widget(), Qt::LeftButton);
+    EXPECT_TRUE(answer.Texts.empty());
+  }
+  EXPECT_EQ(DictCount, 2);
+  EXPECT_EQ(U(Form5->Caption()), "Корректировка словаря u.dct");
+  Form1->Widget()->hide();
+}
+
+TEST_F(CorrectionTest, ChangesReachTheFileAtExit) {
+  SetStore({"кот мяу", "дом здание"});
+  Fields("дом", "");
+  Key(Qt::Key_F5);
+  Key(Qt::Key_F8);
+  Fields("лес", "деревья");
+  Key(Qt::Key_F2);
+  ASSERT_TRUE(Form1->FormClose());
+  std::string expected;
+  for (const char* e : {"кот мяу", "лес деревья"}) {
+    for (char ch : W(e)) expected.push_back(static_cast<char>(EncodeChar(ch)));
+    expected.push_back('\0');
+  }
+  expected.push_back('\0');
+  EXPECT_EQ(dir.Read("data/t.dct"), expected);
+}
+
+}  // namespace

@@ -1,0 +1,416 @@
+// Printing: the command with its print dialog answered as a user would, and
+// the page printed to a PDF file, rendered back with poppler's pdftoppm
+// (pixels) and pdftotext (words and their places).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+
+#include "construction/slots.h"
+#include "files/printing.h"
+#include "mainwindow/vk1u1_4.h"
+#include "platform/printer.h"
+#include "shared/um.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/support.h"
+
+namespace {
+
+// Answers Qt's print dialog as a user would: picks printing to a PDF file
+// and types the next file name, or presses Cancel for an empty name.
+class PrintDialogAnswerer {
+ public:
+  explicit PrintDialogAnswerer(std::vector<std::string> files) {
+    for (const std::string& f : files) files_.push_back(QString::fromStdString(f));
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(20);
+  }
+  int Seen = 0;          // times a print dialog came up
+  QString ProposedFile;  // the file name the dialog offered first
+
+ private:
+  // Acts whenever a print dialog is up and no press is on its way: one
+  // still there after its button was pressed has refused the name (its own
+  // warning, answered by a ModalAnswerer, came in between). The press is
+  // queued, so that the dialog's own warning runs outside this timer.
+  void Poll() {
+    if (pending_) return;
+    auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (!dlg || !dlg->isVisible()) return;
+    ++Seen;
+    auto* buttons = dlg->findChild<QDialogButtonBox*>();
+    auto* printers = dlg->findChild<QComboBox*>("printers");
+    auto* name = dlg->findChild<QLineEdit*>("filename");
+    if (!buttons || !printers || !name || files_.empty()) {
+      ADD_FAILURE() << "the print dialog lacks its printer list, file name or buttons, or came up once too often";
+      dlg->reject();
+      return;
+    }
+    const QString file = files_.front();
+    files_.erase(files_.begin());
+    QPointer<QAbstractButton> press = buttons->button(QDialogButtonBox::Cancel);
+    if (!file.isEmpty()) {
+      const int pdf = printers->findText("PDF", Qt::MatchContains);
+      if (pdf < 0) {
+        ADD_FAILURE() << "no PDF printer in the print dialog";
+        dlg->reject();
+        return;
+      }
+      printers->setCurrentIndex(pdf);
+      if (ProposedFile.isEmpty()) ProposedFile = name->text();
+      name->setText(file);
+      press = buttons->button(QDialogButtonBox::Ok);
+    }
+    pending_ = true;
+    QTimer::singleShot(0, dlg, [this, press] {
+      pending_ = false;
+      if (press) press->click();
+    });
+  }
+  std::vector<QString> files_;
+  QTimer timer_;
+  bool pending_ = false;
+};
+
+// Runs a poppler tool; false when it is missing or fails.
+bool RunTool(const QString& tool, const QStringList& args) {
+  QProcess p;
+  p.start(tool, args);
+  if (!p.waitForStarted(10000)) {
+    ADD_FAILURE() << tool.toStdString() << " is missing (poppler-utils; scripts/setup installs it)";
+    return false;
+  }
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+    ADD_FAILURE() << tool.toStdString() << " failed: " << p.readAllStandardError().toStdString();
+    return false;
+  }
+  return true;
+}
+
+// The first page rendered at 300 dots per inch, without smoothing, so that
+// one pixel is one printer pixel and colours stay pure.
+QImage RenderPage(const std::string& pdf) {
+  const QString base = QString::fromStdString(pdf + "-page");
+  if (!RunTool("pdftoppm", {"-r", "300", "-aa", "no", "-aaVector", "no", "-png", "-singlefile",
+                            QString::fromStdString(pdf), base}))
+    return QImage();
+  return QImage(base + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+struct PdfWord {
+  double x, y;  // top-left corner, in 300 dpi pixels of the page
+  std::string text;
+};
+
+std::vector<PdfWord> PdfWords(const std::string& pdf) {
+  const QString out = QString::fromStdString(pdf + "-words.html");
+  std::vector<PdfWord> words;
+  if (!RunTool("pdftotext", {"-bbox", QString::fromStdString(pdf), out})) return words;
+  QFile f(out);
+  if (!f.open(QIODevice::ReadOnly)) return words;
+  const QString html = QString::fromUtf8(f.readAll());
+  static const QRegularExpression re(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+  for (auto it = re.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    words.push_back({m.captured(1).toDouble() * 300 / 72, m.captured(2).toDouble() * 300 / 72,
+                     m.captured(3).toStdString()});
+  }
+  return words;
+}
+
+// The words of the page grouped into lines by their height, each line
+// "x,y:text text".
+struct PdfLine {
+  double x, y;
+  std::string text;
+};
+std::vector<PdfLine> PdfLines(const std::vector<PdfWord>& words, double left, double right) {
+  std::vector<PdfLine> lines;
+  for (const PdfWord& w : words) {
+    if (w.x < left || w.x >= right) continue;
+    auto it = std::find_if(lines.begin(), lines.end(), [&](const PdfLine& l) { return std::abs(l.y - w.y) < 4; });
+    if (it == lines.end()) lines.push_back({w.x, w.y, w.text});
+    else it->text += " " + w.text;
+  }
+  std::sort(lines.begin(), lines.end(), [](const PdfLine& a, const PdfLine& b) { return a.y < b.y; });
+  return lines;
+}
+
+// The box of the pixels of one colour.
+QRect BoxOf(const QImage& img, QRgb colour) {
+  int l = img.width(), t = img.height(), r = -1, b = -1;
+  for (int y = 0; y < img.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x) {
+      if ((line[x] & 0xFFFFFF) != (colour & 0xFFFFFF)) continue;
+      l = std::min(l, x);
+      t = std::min(t, y);
+      r = std::max(r, x);
+      b = std::max(b, y);
+    }
+  }
+  return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+}
+
+int CountOf(const QImage& img, QRgb colour, const QRect& area) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+  return n;
+}
+
+const QRgb kYellow = qRgb(255, 255, 0), kWhite = qRgb(255, 255, 255), kMaroon = qRgb(128, 0, 0),
+           kTeal = qRgb(0, 128, 128);
+
+class PrintingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ShowMainWindow();
+    Filling = 0;
+    PrinterDpiX = PrinterDpiY = 300;
+    PrintFieldColor = RGBColor(255, 255, 0);
+    MakeSmallCrossword();
+    Form1->SetCaption(W("Кроссворд из файла 3.vk 5 сл"));
+  }
+  void TearDown() override {
+    AnswersShown = 0;
+    PrinterDpiX = PrinterDpiY = 300;
+  }
+  // Presses the print button; the dialog prints to `file` (or is cancelled
+  // when it is empty). Returns the texts of the message boxes.
+  std::vector<std::string> ClickPrint(const std::vector<std::string>& files, int* dialogs = nullptr) {
+    ModalAnswerer boxes;
+    boxes.Press("OK");
+    PrintDialogAnswerer dialog(files);
+    QTest::mouseClick(Form1->SpeedButton5.Widget(), Qt::LeftButton);
+    if (dialogs) *dialogs = dialog.Seen;
+    // A file the user can print to at once, never a bare folder.
+    if (!dialog.ProposedFile.isEmpty()) {
+      EXPECT_TRUE(dialog.ProposedFile.endsWith(".pdf")) << dialog.ProposedFile.toStdString();
+    }
+    return boxes.Texts;
+  }
+  std::vector<std::string> ClickPrint(const std::string& file, int* dialogs = nullptr) {
+    return ClickPrint(std::vector<std::string>{file}, dialogs);
+  }
+  // The page's printable area begins this many pixels from the paper's
+  // corner (at 300 dpi).
+  QPointF Margin() const {
+    const QMarginsF m = Printer().Device()->pageLayout().margins(QPageLayout::Point);
+    return {m.left() * 300 / 72, m.top() * 300 / 72};
+  }
+  std::string Pdf(const char* name) const { return dir.Path() + "/" + name; }
+  ScratchFolder dir;
+};
+
+TEST_F(PrintingTest, NotReadyWithoutTheFirstClue) {
+  Form1->Grid1.SetCells(1, 0, "");
+  int dialogs = -1;
+  const auto texts = ClickPrint(Pdf("none.pdf"), &dialogs);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "Кроссворд не готов");
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Pdf("none.pdf"))));
+}
+
+TEST_F(PrintingTest, CancelPrintsNothing) {
+  int dialogs = 0;
+  EXPECT_TRUE(ClickPrint(std::string(), &dialogs).empty());
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_FALSE(Printer().Printing());
+  EXPECT_TRUE(QDir(QString::fromStdString(dir.Path())).entryList({"*.pdf"}).isEmpty());
+}
+
+// The page at 300 dpi with a field of 21 rows: cells of 60 pixels, margin
+// 30, grid from 150 to 1410, lines 46 apart, the down column at 1181.
+TEST_F(PrintingTest, PageOfASmallCrossword) {
+  ASSERT_EQ(FieldRows, 21);
+  AcrossCount = 0;  // recounted by the command
+  EXPECT_TRUE(ClickPrint(Pdf("page.pdf")).empty());
+  EXPECT_EQ(AcrossCount, 2);
+  const QImage page = RenderPage(Pdf("page.pdf"));
+  ASSERT_FALSE(page.isNull());
+  const QPointF m = Margin();
+
+  // The frame filled with the field colour, inside its one-pixel outline.
+  const QRect frame = BoxOf(page, kYellow);
+  EXPECT_NEAR(frame.left(), 30 + 1 + m.x(), 1.5);
+  EXPECT_NEAR(frame.top(), 150 + 1 + m.y(), 1.5);
+  EXPECT_NEAR(frame.right(), 1290 - 2 + m.x(), 1.5);
+  EXPECT_NEAR(frame.bottom(), 1410 - 2 + m.y(), 1.5);
+  // Word cells white, empty cells in the field colour.
+  auto centre = [&](int cx, int cy) {
+    return page.pixel(static_cast<int>(30 + 60 * cx + 30 + m.x()), static_cast<int>(150 + 60 * cy + 30 + m.y()));
+  };
+  for (int cx = 0; cx < 5; ++cx) {
+    EXPECT_EQ(centre(cx, 0), kWhite) << cx;
+    EXPECT_EQ(centre(cx, 2), kWhite) << cx;
+    EXPECT_EQ(centre(cx, 1), cx % 2 == 0 ? kWhite : kYellow) << cx;
+  }
+  EXPECT_EQ(centre(10, 10), kYellow);
+  EXPECT_EQ(centre(5, 0), kYellow);
+  // Numbers in maroon in the first cells of words only.
+  auto cell = [&](int cx, int cy) {
+    return QRect(static_cast<int>(30 + 60 * cx + m.x()) + 2, static_cast<int>(150 + 60 * cy + m.y()) + 2, 56, 56);
+  };
+  EXPECT_GT(CountOf(page, kMaroon, cell(0, 0)), 20);
+  EXPECT_GT(CountOf(page, kMaroon, cell(2, 0)), 20);
+  EXPECT_GT(CountOf(page, kMaroon, cell(0, 2)), 20);
+  EXPECT_EQ(CountOf(page, kMaroon, cell(1, 0)), 0);
+  EXPECT_EQ(CountOf(page, kMaroon, cell(2, 2)), 0);
+  // The headings in teal, one line below the grid.
+  EXPECT_GT(CountOf(page, kTeal, QRect(static_cast<int>(30 + m.x()), static_cast<int>(1456 + m.y()), 300, 46)), 50);
+  EXPECT_GT(CountOf(page, kTeal, QRect(static_cast<int>(1181 + m.x()), static_cast<int>(1456 + m.y()), 300, 46)), 50);
+
+  // The words and where they stand.
+  const auto words = PdfWords(Pdf("page.pdf"));
+  const auto left = PdfLines(words, 0, 1181 + m.x() - 5), right = PdfLines(words, 1181 + m.x() - 5, 1e9);
+  // A clue line begins with its right-aligned number ("  1 "), so its first
+  // word stands two blanks (of Liberation Sans at 8 points) right of the
+  // line's start.
+  const double b2 = 2 * 33 * 569.0 / 2048;
+  struct Want {
+    double x, y;
+    const char* text;
+  };
+  const Want wantLeft[] = {{60, 60, "Кроссворд из файла 3.vk 5 сл"},
+                           {30, 1456, "По горизонтали:"},
+                           {30 + b2, 1502, "1 Единица речи"},
+                           {30 + b2, 1548, "4 Её читают"}};
+  const Want wantRight[] = {{1181, 1456, "По вертикали:"},
+                            {1181 + b2, 1502, "1 Ветка дерева"},
+                            {1181 + b2, 1548, "2 Линии вращения"},
+                            {1181 + b2, 1594, "3 Жалящее насекомое"}};
+  // The grid's own numbers stand between the title and the headings.
+  std::vector<PdfLine> below;
+  for (const PdfLine& l : left)
+    if (l.y < 150 + m.y() || l.y > 1410 + m.y()) below.push_back(l);
+  ASSERT_EQ(below.size(), std::size(wantLeft));
+  ASSERT_EQ(right.size(), std::size(wantRight));
+  for (std::size_t i = 0; i < below.size(); ++i) {
+    EXPECT_EQ(below[i].text, wantLeft[i].text);
+    EXPECT_NEAR(below[i].x, wantLeft[i].x + m.x(), 2) << wantLeft[i].text;
+    EXPECT_NEAR(below[i].y, wantLeft[i].y + m.y(), 4) << wantLeft[i].text;
+  }
+  for (std::size_t i = 0; i < right.size(); ++i) {
+    EXPECT_EQ(right[i].text, wantRight[i].text);
+    EXPECT_NEAR(right[i].x, wantRight[i].x + m.x(), 2) << wantRight[i].text;
+    EXPECT_NEAR(right[i].y, wantRight[i].y + m.y(), 4) << wantRight[i].text;
+  }
+  // Lines of one font lie exactly one line height apart.
+  EXPECT_NEAR(below[3].y - below[2].y, 46, 1);
+  EXPECT_NEAR(below[2].y - below[1].y, 46, 1);
+  EXPECT_NEAR(right[3].y - right[1].y, 92, 1);
+  EXPECT_NEAR(below[1].y, right[0].y, 1);
+}
+
+TEST_F(PrintingTest, SolutionViewPrintsAnswerAndHyphen) {
+  AnswersShown = 1;
+  Form1->Grid1.SetCells(0, 4, "123");
+  EXPECT_TRUE(ClickPrint(Pdf("answers.pdf")).empty());
+  const auto words = PdfWords(Pdf("answers.pdf"));
+  const double x2 = 1181 + Margin().x();
+  std::vector<std::string> left, right;
+  for (const PdfLine& l : PdfLines(words, 0, x2 - 5)) left.push_back(l.text);
+  for (const PdfLine& l : PdfLines(words, x2 - 5, 1e9)) right.push_back(l.text);
+  const std::vector<std::string> across = {"По горизонтали:", "1 слово- Единица речи", "4 книга- Её читают"};
+  const std::vector<std::string> down = {"По вертикали:", "1 сук- Ветка дерева", "2 оси- Линии вращения",
+                                         "123 оса- Жалящее насекомое"};
+  EXPECT_EQ(std::vector<std::string>(left.end() - 3, left.end()), across);
+  EXPECT_EQ(right, down);
+  // A number of three digits has no blank before it: the line starts at
+  // the down column's x.
+  const PdfLine last = PdfLines(words, x2 - 5, 1e9).back();
+  EXPECT_NEAR(last.x, x2, 2);
+  // In the grid the number 123 shows as 23.
+  bool gridShows23 = false;
+  for (const PdfWord& w : words) gridShows23 |= w.text == "23" && w.y < 1410 + Margin().y();
+  EXPECT_TRUE(gridShows23);
+}
+
+// The layout follows the resolution read at start-up, whatever the device's:
+// at 600 dpi the cells are 120 pixels, the margin 60, the grid's top 300 and
+// the lines 92 apart, here on a device of 300 dpi.
+TEST_F(PrintingTest, LayoutFollowsTheStartUpResolution) {
+  LayPattern({"#####", "#.#.#", "#####"}, 19);
+  for (int r = 0; r < WordCount; ++r) Form1->Grid1.SetCells(1, r, " clue" + std::to_string(r + 1));
+  PrinterDpiX = PrinterDpiY = 600;
+  EXPECT_TRUE(ClickPrint(Pdf("dpi600.pdf")).empty());
+  const QImage page = RenderPage(Pdf("dpi600.pdf"));
+  ASSERT_FALSE(page.isNull());
+  const QPointF m = Margin();
+  const QRect frame = BoxOf(page, kYellow);
+  EXPECT_NEAR(frame.left(), 60 + 1 + m.x(), 1.5);
+  EXPECT_NEAR(frame.top(), 300 + 1 + m.y(), 1.5);
+  EXPECT_NEAR(frame.width(), 19 * 120 - 2, 1.5);
+  EXPECT_NEAR(frame.height(), 19 * 120 - 2, 1.5);
+  EXPECT_EQ(page.pixel(static_cast<int>(60 + 60 + m.x()), static_cast<int>(300 + 60 + m.y())), kWhite);
+  EXPECT_EQ(page.pixel(static_cast<int>(60 + 180 + m.x()), static_cast<int>(300 + 180 + m.y())), kYellow);
+  const auto lines = PdfLines(PdfWords(Pdf("dpi600.pdf")), 0, 2362 + m.x() - 5);
+  std::vector<PdfLine> below;
+  for (const PdfLine& l : lines)
+    if (l.y > 2580 + m.y()) below.push_back(l);
+  ASSERT_EQ(below.size(), 3u);
+  EXPECT_EQ(below[0].text, "По горизонтали:");
+  EXPECT_EQ(below[1].text, "1 clue1");
+  EXPECT_NEAR(below[0].x, 60 + m.x(), 2);
+  EXPECT_NEAR(below[0].y, 2580 + 92 + m.y(), 4);
+  EXPECT_NEAR(below[2].y - below[1].y, 92, 1);
+}
+
+// A word list that still holds a clue while the word table is empty: the
+// title, the empty frame and the two headings.
+TEST_F(PrintingTest, NoWordsButAClue) {
+  ClearCrossword();
+  Form1->Grid1.SetCells(1, 0, " left over");
+  EXPECT_TRUE(ClickPrint(Pdf("empty.pdf")).empty());
+  const QImage page = RenderPage(Pdf("empty.pdf"));
+  ASSERT_FALSE(page.isNull());
+  const QRect frame = BoxOf(page, kYellow);
+  ASSERT_FALSE(frame.isNull());
+  EXPECT_EQ(CountOf(page, kYellow, frame), frame.width() * frame.height());
+  std::vector<std::string> lines;
+  for (const PdfLine& l : PdfLines(PdfWords(Pdf("empty.pdf")), 0, 1e9)) lines.push_back(l.text);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Кроссворд из файла 3.vk 5 сл", "По горизонтали: По вертикали:"}));
+}
+
+// The dialog itself refuses a file in a missing folder and the user then
+// cancels; a document that cannot be started reports the file.
+TEST_F(PrintingTest, FileThatCannotBeWritten) {
+  const std::string bad = dir.Path() + "/no such folder/x.pdf";
+  int dialogs = 0;
+  const auto texts = ClickPrint(std::vector<std::string>{bad, ""}, &dialogs);
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_EQ(texts.size(), 1u);  // the dialog's own warning
+  EXPECT_FALSE(Printer().Printing());
+  EXPECT_TRUE(QDir(QString::fromStdString(dir.Path())).entryList({"*.pdf"}).isEmpty());
+
+  Printer().Device()->setOutputFileName(QString::fromStdString(bad));
+  try {
+    PrintCrossword();
+    ADD_FAILURE() << "printed to a missing folder";
+  } catch (const EProgramError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot write the file " + bad);
+  }
+  EXPECT_FALSE(Printer().Printing());
+  // The next print works.
+  EXPECT_TRUE(ClickPrint(Pdf("after.pdf")).empty());
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(Pdf("after.pdf"))));
+}
+
+}  // namespace
