@@ -48,6 +48,56 @@ std::FILE* OpenForRead(const std::string& name) {
   return std::fopen(host.c_str(), "rb");
 }
 
+// Opens a file for writing. With `replace` the bytes go to a temporary file
+// beside it (its name left in `tmpName`), which takes the file's place only
+// when CloseWritten succeeds.
+std::FILE* OpenForWrite(const std::string& name, bool replace, std::string& tmpName) {
+  std::string host = HostName(name);
+  if (IsDirectory(host)) throw EInOutError(5);
+  std::FILE* f;
+  if (replace) {
+    tmpName = host + ".tmp~";
+    f = std::fopen(tmpName.c_str(), "wb");
+    if (!f) tmpName.clear();
+  } else {
+    f = std::fopen(host.c_str(), "wb");
+  }
+  if (!f) RaiseErrno();
+  return f;
+}
+
+// Closes a file of OpenForWrite. A temporary file replaces the named one
+// only when every byte has reached the disk; otherwise it is removed and the
+// failure raised, and the named file stays as it was.
+void CloseWritten(std::FILE*& f, bool replace, std::string& tmpName, const std::string& name) {
+  bool ok = std::fflush(f) == 0;
+  int err = errno;
+  if (replace) ok = ok && ::fsync(fileno(f)) == 0;
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok && errno == 0) errno = err;
+  f = nullptr;
+  if (tmpName.empty()) {
+    if (!ok) RaiseErrno();
+    return;
+  }
+  std::string tmp = tmpName;
+  tmpName.clear();
+  if (!ok || std::rename(tmp.c_str(), HostName(name).c_str()) != 0) {
+    int e = errno;
+    std::remove(tmp.c_str());
+    errno = e;
+    RaiseErrno();
+  }
+}
+
+// Closes without keeping anything of a replacing write.
+void Discard(std::FILE*& f, std::string& tmpName) {
+  if (f) std::fclose(f);
+  f = nullptr;
+  if (!tmpName.empty()) std::remove(tmpName.c_str());
+  tmpName.clear();
+}
+
 }  // namespace
 
 EInOutError::EInOutError(int code) : std::runtime_error(TextOf(code)), ErrorCode(code) {}
@@ -81,10 +131,7 @@ std::string GetCurrentDir() {
 
 // ---- RecordFile ----
 
-RecordFile::~RecordFile() {
-  if (f_) std::fclose(f_);
-  if (!tmpName_.empty()) std::remove(tmpName_.c_str());
-}
+RecordFile::~RecordFile() { Discard(f_, tmpName_); }
 
 void RecordFile::Assign(std::string_view name) { name_ = std::string(name); }
 
@@ -99,16 +146,7 @@ void RecordFile::Rewrite(int recordSize, bool replaceWhenClosed) {
   if (f_) Close();
   recSize_ = recordSize;
   replace_ = replaceWhenClosed;
-  std::string host = HostName(name_);
-  if (IsDirectory(host)) throw EInOutError(5);
-  if (replace_) {
-    tmpName_ = host + ".tmp~";
-    f_ = std::fopen(tmpName_.c_str(), "wb");
-    if (!f_) { tmpName_.clear(); RaiseErrno(); }
-  } else {
-    f_ = std::fopen(host.c_str(), "wb");
-    if (!f_) RaiseErrno();
-  }
+  f_ = OpenForWrite(name_, replace_, tmpName_);
 }
 
 int RecordFile::BlockRead(void* buf, int count) {
@@ -140,46 +178,14 @@ long long RecordFile::FileSize() {
 }
 
 void RecordFile::Close() {
-  if (!f_) return;
-  bool ok = std::fflush(f_) == 0;
-  int err = errno;
-  if (replace_) ok = ok && ::fsync(fileno(f_)) == 0;
-  ok = (std::fclose(f_) == 0) && ok;
-  if (!ok && errno == 0) errno = err;
-  f_ = nullptr;
-  if (!tmpName_.empty()) {
-    std::string tmp = tmpName_;
-    tmpName_.clear();
-    if (!ok) {
-      int e = errno;
-      std::remove(tmp.c_str());
-      errno = e;
-      RaiseErrno();
-    }
-    if (std::rename(tmp.c_str(), HostName(name_).c_str()) != 0) {
-      int e = errno;
-      std::remove(tmp.c_str());
-      errno = e;
-      RaiseErrno();
-    }
-  } else if (!ok) {
-    RaiseErrno();
-  }
+  if (f_) CloseWritten(f_, replace_, tmpName_, name_);
 }
 
-void RecordFile::Abandon() {
-  if (f_) std::fclose(f_);
-  f_ = nullptr;
-  if (!tmpName_.empty()) std::remove(tmpName_.c_str());
-  tmpName_.clear();
-}
+void RecordFile::Abandon() { Discard(f_, tmpName_); }
 
 // ---- TextFile ----
 
-TextFile::~TextFile() {
-  if (f_) std::fclose(f_);
-  if (!tmpName_.empty()) std::remove(tmpName_.c_str());
-}
+TextFile::~TextFile() { Discard(f_, tmpName_); }
 
 void TextFile::Assign(std::string_view name) { name_ = std::string(name); }
 
@@ -192,16 +198,7 @@ void TextFile::Reset() {
 void TextFile::Rewrite(bool replaceWhenClosed) {
   if (f_) Close();
   replace_ = replaceWhenClosed;
-  std::string host = HostName(name_);
-  if (IsDirectory(host)) throw EInOutError(5);
-  if (replace_) {
-    tmpName_ = host + ".tmp~";
-    f_ = std::fopen(tmpName_.c_str(), "wb");
-    if (!f_) { tmpName_.clear(); RaiseErrno(); }
-  } else {
-    f_ = std::fopen(host.c_str(), "wb");
-    if (!f_) RaiseErrno();
-  }
+  f_ = OpenForWrite(name_, replace_, tmpName_);
 }
 
 std::string TextFile::ReadLn() {
@@ -240,31 +237,10 @@ void TextFile::WriteLn(std::string_view s) {
 }
 
 void TextFile::Close() {
-  if (!f_) return;
-  bool ok = std::fflush(f_) == 0;
-  if (replace_) ok = ok && ::fsync(fileno(f_)) == 0;
-  ok = (std::fclose(f_) == 0) && ok;
-  f_ = nullptr;
-  if (!tmpName_.empty()) {
-    std::string tmp = tmpName_;
-    tmpName_.clear();
-    if (!ok || std::rename(tmp.c_str(), HostName(name_).c_str()) != 0) {
-      int e = errno;
-      std::remove(tmp.c_str());
-      errno = e;
-      RaiseErrno();
-    }
-  } else if (!ok) {
-    RaiseErrno();
-  }
+  if (f_) CloseWritten(f_, replace_, tmpName_, name_);
 }
 
-void TextFile::Abandon() {
-  if (f_) std::fclose(f_);
-  f_ = nullptr;
-  if (!tmpName_.empty()) std::remove(tmpName_.c_str());
-  tmpName_.clear();
-}
+void TextFile::Abandon() { Discard(f_, tmpName_); }
 
 bool FileOpensForReading(std::string_view name) {
   std::FILE* f = OpenForRead(std::string(name));
