@@ -94,7 +94,11 @@ void TApplication::ResetGapStats() {
 
 void TApplication::Tick() {
   auto now = std::chrono::steady_clock::now();
-  if (last_.time_since_epoch().count() == 0) last_ = now;
+  // A first look after a long pause belongs to a new command: the event loop
+  // has just dispatched everything before running it, so the count starts
+  // here rather than with an immediate dispatch.
+  if (last_.time_since_epoch().count() == 0 || now - lastLook_ > std::chrono::milliseconds(50)) last_ = now;
+  lastLook_ = now;
   if (now - last_ < std::chrono::milliseconds(4)) return;
   if (DispatchEnabled) {
     ++depth_;

@@ -52,7 +52,7 @@ class TApplication {
   void Tick();
   int calls_ = 0;
   int depth_ = 0;
-  std::chrono::steady_clock::time_point last_{};
+  std::chrono::steady_clock::time_point last_{}, lastLook_{};
   std::chrono::nanoseconds longestGap_{0};
 };
 extern TApplication Application;
