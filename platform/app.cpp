@@ -41,14 +41,17 @@ class PaintThrottle : public QObject {
   }
   // Runs one dispatch of ProcessMessages, painting only when it is time.
   void Dispatch(std::chrono::steady_clock::time_point now) {
+    // The pause is measured from the end of the previous dispatch, so a
+    // dispatch that itself takes long (a slow handler) does not make every
+    // next one look like the first of a new loop.
     if (now - lastDispatch_ > kMaxPaintInterval) nextPaint_ = std::max(nextPaint_, now + kMinPaintInterval);
-    lastDispatch_ = now;
     const bool paint = now >= nextPaint_;
     if (paint) Release();
     holding_ = !paint;
     loopLevel_ = QThread::currentThread()->loopLevel();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     holding_ = false;
+    lastDispatch_ = std::chrono::steady_clock::now();
     if (paint) {
       auto cost = std::chrono::steady_clock::now() - now;
       nextPaint_ = now + std::clamp<std::chrono::steady_clock::duration>(cost * kPaintShare, kMinPaintInterval,
@@ -108,6 +111,7 @@ void TApplication::Tick() {
   auto after = std::chrono::steady_clock::now();
   if (now - last_ > longestGap_) longestGap_ = now - last_;
   last_ = after;
+  lastLook_ = after;
 }
 
 void TApplication::ShowException(const std::exception& e) { ShowException(e.what()); }
