@@ -60,12 +60,7 @@ void CommonEnding() {
   } else {
     f.SetCaption(RU("Построение прервано"));
   }
-  CurX = static_cast<std::int8_t>(WordX[1]);
-  CurY = static_cast<std::int8_t>(WordY[1]);
-  CurLen = WordLen[1];
-  CurDir = WordDir[1];
-  TypedWord.clear();
-  TypedCount = 0;
+  MakeWordOneCurrent();
   if (Filling == 1) {
     PlaySoundEffect("e4");
     PatternModified = 0;

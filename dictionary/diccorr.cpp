@@ -9,32 +9,18 @@ std::int16_t DictCurrentIndex = 0;
 
 namespace {
 
-TFontSpec FontOf(int height, TColor color, bool bold = false) {
-  TFontSpec f;
-  f.Name = "MS Sans Serif";
-  f.Height = height;
-  f.Color = color;
-  f.Bold = bold;
-  return f;
+// The windows' own font, MS Sans Serif, at a given height.
+TFontSpec SansFont(int height, TColor color, bool bold = false) {
+  return FontOf("MS Sans Serif", height, color, bold);
 }
 
 constexpr TColor kDark = RGBColor(64, 64, 64);
 
-void Box(TCanvas& c, int x1, int y1, int x2, int y2, TColor pen, TColor brush) {
-  c.Pen.Color = pen;
-  c.Brush.Color = brush;
-  c.Rectangle(x1, y1, x2, y2);
-}
-void Line(TCanvas& c, int x1, int y1, int x2, int y2, TColor pen) {
-  c.Pen.Color = pen;
-  c.MoveTo(x1, y1);
-  c.LineTo(x2, y2);
-}
 // A magnifying glass with its handle, the picture of the two searches.
 void Magnifier(TCanvas& c) {
-  Box(c, 1, 1, 10, 10, kDark, clWhite);
-  Line(c, 9, 9, 15, 15, kDark);
-  Line(c, 10, 9, 15, 14, kDark);
+  DrawBox(c, 1, 1, 10, 10, kDark, clWhite);
+  DrawLine(c, 9, 9, 15, 15, kDark);
+  DrawLine(c, 10, 9, 15, 14, kDark);
 }
 
 // The answer is the text before the first blank; an entry without a blank
@@ -104,16 +90,16 @@ TForm5::TForm5() {
   SetClientSize(480, 136);
   SetFixedSize(true);
   SetColor(clBtnFace);
-  SetFont(FontOf(11, clBlack));
+  SetFont(SansFont(11, clBlack));
   KeyPreview = true;  // the function keys work whichever field has the focus
   Bevel1.SetBounds(8, 8, 465, 73);
   for (TEdit* e : {&Edit1, &Edit2}) {
     e->SetColor(clSilver);
-    e->SetFont(FontOf(11, clNavy));
+    e->SetFont(SansFont(11, clNavy));
   }
   Edit1.SetBounds(16, 16, 113, 21);
   Edit2.SetBounds(16, 48, 449, 21);
-  Label1.SetFont(FontOf(13, clMaroon, true));
+  Label1.SetFont(SansFont(13, clMaroon, true));
   Label1.SetBounds(304, 20, 80, 16);
   Label1.SetCaption("");
   Panel1.SetBounds(8, 88, 465, 41);
@@ -124,7 +110,7 @@ TForm5::TForm5() {
   SpeedButton5.SetBounds(400, 8, 25, 25);
   SpeedButton6.SetBounds(432, 8, 25, 25);
   SpeedButton1.SetCaption("?");
-  SpeedButton1.SetFont(FontOf(16, clMaroon, true));
+  SpeedButton1.SetFont(SansFont(16, clMaroon, true));
   SpeedButton1.SetHint(RU("Помощь (F1)"));
   SpeedButton2.SetHint(RU("Искать с начала (F5)"));
   SpeedButton3.SetHint(RU("Искать дальше (F6)"));
@@ -135,22 +121,22 @@ TForm5::TForm5() {
   SpeedButton2.SetGlyph([](TCanvas& c) { Magnifier(c); }, 16, 16);
   SpeedButton3.SetGlyph([](TCanvas& c) {  // search on: glass and arrow
     Magnifier(c);
-    Line(c, 11, 3, 15, 3, clGreen);
-    Line(c, 13, 1, 15, 3, clGreen);
-    Line(c, 13, 5, 15, 3, clGreen);
+    DrawLine(c, 11, 3, 15, 3, clGreen);
+    DrawLine(c, 13, 1, 15, 3, clGreen);
+    DrawLine(c, 13, 5, 15, 3, clGreen);
   }, 16, 16);
   SpeedButton4.SetGlyph([](TCanvas& c) {  // add: a plus
-    Box(c, 2, 6, 14, 10, clGreen, clGreen);
-    Box(c, 6, 2, 10, 14, clGreen, clGreen);
+    DrawBox(c, 2, 6, 14, 10, clGreen, clGreen);
+    DrawBox(c, 6, 2, 10, 14, clGreen, clGreen);
   }, 16, 16);
   SpeedButton5.SetGlyph([](TCanvas& c) {  // correct: a pencil
-    for (int i = 0; i < 3; ++i) Line(c, 3 + i, 13, 13 + i, 3, i == 1 ? clNavy : kDark);
-    Line(c, 2, 14, 4, 14, kDark);
+    for (int i = 0; i < 3; ++i) DrawLine(c, 3 + i, 13, 13 + i, 3, i == 1 ? clNavy : kDark);
+    DrawLine(c, 2, 14, 4, 14, kDark);
   }, 16, 16);
   SpeedButton6.SetGlyph([](TCanvas& c) {  // delete: a cross
     for (int i = 0; i < 2; ++i) {
-      Line(c, 3 + i, 3, 13 + i, 13, clRed);
-      Line(c, 12 + i, 3, 2 + i, 13, clRed);
+      DrawLine(c, 3 + i, 3, 13 + i, 13, clRed);
+      DrawLine(c, 12 + i, 3, 2 + i, 13, clRed);
     }
   }, 16, 16);
 

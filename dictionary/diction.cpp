@@ -9,13 +9,9 @@ double ChartScale = 0;
 
 namespace {
 
-TFontSpec FontOf(int height, TColor color, bool bold = false) {
-  TFontSpec f;
-  f.Name = "MS Sans Serif";
-  f.Height = height;
-  f.Color = color;
-  f.Bold = bold;
-  return f;
+// The windows' own font, MS Sans Serif, at a given height.
+TFontSpec SansFont(int height, TColor color, bool bold = false) {
+  return FontOf("MS Sans Serif", height, color, bold);
 }
 
 // The top of the chart row of answer length L: 16 pixels a row from y 56.
@@ -28,18 +24,18 @@ TForm4::TForm4() {
   SetClientSize(238, 344);
   SetFixedSize(true);
   SetColor(clBtnFace);
-  SetFont(FontOf(11, clBlack));
+  SetFont(SansFont(11, clBlack));
   Bevel1.SetBounds(8, 8, 225, 329);
-  Label1.SetFont(FontOf(13, clMaroon, true));
+  Label1.SetFont(SansFont(13, clMaroon, true));
   Label1.SetBounds(16, 16, 80, 16);
   Label1.SetCaption(RU("Всего слов"));
-  Label19.SetFont(FontOf(13, clNavy, true));
+  Label19.SetFont(SansFont(13, clNavy, true));
   Label19.SetBounds(104, 16, 40, 16);
   Label19.SetCaption("");
-  Label20.SetFont(FontOf(11, clMaroon));
+  Label20.SetFont(SansFont(11, clMaroon));
   Label20.SetBounds(16, 40, 30, 13);
   Label20.SetCaption(RU("Букв"));
-  Label38.SetFont(FontOf(11, clNavy));
+  Label38.SetFont(SansFont(11, clNavy));
   Label38.SetBounds(48, 40, 30, 13);
   Label38.SetCaption(RU("К-во"));
   Canvas();  // the chart is painted on the window itself

@@ -200,12 +200,7 @@ void LoadCrossword() {
     WordText[1].clear();
     WordInput[1].clear();
   }
-  CurX = static_cast<std::int8_t>(WordX[1]);
-  CurY = static_cast<std::int8_t>(WordY[1]);
-  CurLen = WordLen[1];
-  CurDir = WordDir[1];
-  TypedWord.clear();
-  TypedCount = 0;
+  MakeWordOneCurrent();
   CountAcrossWords();
   Form1->Grid1.SetRow(0);
   ShowSelectedClue(0);

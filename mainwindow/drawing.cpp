@@ -9,8 +9,6 @@ namespace {
 
 TCanvas& Canvas() { return Form1->Paint.Canvas; }
 
-// The cell box: 17 by 17 pixels on the cell's four grid lines.
-void CellBox(int x, int y) { Canvas().Rectangle(16 * x, 16 * y, 16 * x + 17, 16 * y + 17); }
 
 void CellOf(Byte k, int i, int& x, int& y) {
   x = WordX[k] + (WordDir[k] == 0 ? i : 0);
@@ -27,6 +25,14 @@ TColor TypedColour(Byte k) {
 }
 
 }  // namespace
+
+// The cell box: 17 by 17 pixels on the cell's four grid lines.
+void CellBox(int x, int y) { Canvas().Rectangle(16 * x, 16 * y, 16 * x + 17, 16 * y + 17); }
+
+void CellLetterAt(int x, int y, char letter) {
+  const char text[2] = {' ', letter};
+  TextAt(x, y, std::string_view(text, 2));
+}
 
 void DrawEmptyField() {
   TCanvas& c = Canvas();
@@ -125,8 +131,7 @@ void DrawTypedAnswers() {
       int x, y;
       CellOf(static_cast<Byte>(k), static_cast<int>(i - 1), x, y);
       CellBox(x, y);
-      char text[2] = {' ', t[i - 1]};
-      TextAt(x, y, std::string_view(text, 2));
+      CellLetterAt(x, y, t[i - 1]);
     }
   }
 }
@@ -143,8 +148,7 @@ void DrawSolutionLetters() {
     for (int i = 1; i <= WordLen[k] && i <= static_cast<int>(WordText[k].size()); ++i) {
       int x, y;
       CellOf(static_cast<Byte>(k), i - 1, x, y);
-      char text[2] = {' ', WordText[k][static_cast<std::size_t>(i - 1)]};
-      TextAt(x, y, std::string_view(text, 2));
+      CellLetterAt(x, y, WordText[k][static_cast<std::size_t>(i - 1)]);
     }
   }
   c.Font.Color = clNavy;

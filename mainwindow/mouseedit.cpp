@@ -115,8 +115,7 @@ void TForm1::PaintMouseMove(unsigned shift, int x, int y) {
     }
   }
   for (int i = 0; i < count; ++i) {
-    const int cx = cells[i][0], cy = cells[i][1];
-    canvas.Rectangle(16 * cx, 16 * cy, 16 * cx + 17, 16 * cy + 17);
+    CellBox(cells[i][0], cells[i][1]);
   }
 }
 

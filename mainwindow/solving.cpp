@@ -39,13 +39,6 @@ void SelectedCell(int i, int& x, int& y) {
   y = CurY + (CurDir == 0 ? 0 : i);
 }
 
-void Box(int x, int y) { Form1->Paint.Canvas.Rectangle(16 * x, 16 * y, 16 * x + 17, 16 * y + 17); }
-
-void Letter(int x, int y, char letter) {
-  char text[2] = {' ', letter};
-  Form1->Paint.Canvas.TextOut(16 * x + 3, 16 * y + 1, std::string_view(text, 2));
-}
-
 void ShowScore() { Form1->Label3.SetCaption(IntToStrW(Score, 3)); }
 
 // Puts the typing state in step with the word of the list's current row.
@@ -64,12 +57,12 @@ void Backspace() {
   c.Brush.Color = WordCellColor;
   if (TypedCount < CurLen) {
     SelectedCell(TypedCount, x, y);
-    Box(x, y);
+    CellBox(x, y);
   }
   --TypedCount;
   c.Brush.Color = FoundWordColor;
   SelectedCell(TypedCount, x, y);
-  Box(x, y);
+  CellBox(x, y);
   if (!TypedWord.empty()) TypedWord.truncate(TypedWord.size() - 1);
   WordInput[Form1->Grid1.Row() + 1] = TypedWord;
 }
@@ -84,13 +77,13 @@ void TypeLetter(char letter) {
   int x, y;
   if (TypedCount == 1) {
     SelectedCell(0, x, y);
-    Box(x, y);
+    CellBox(x, y);
   }
   SelectedCell(TypedCount - 1, x, y);
-  Letter(x, y, letter);
+  CellLetterAt(x, y, letter);
   if (TypedCount < CurLen) {
     SelectedCell(TypedCount, x, y);
-    Box(x, y);
+    CellBox(x, y);
   }
 }
 
@@ -104,6 +97,15 @@ void ShowSelectedClue(int row) {
   if (n <= 0) text.clear();
   else text.truncate(static_cast<std::size_t>(n));
   Form1->Label1.SetCaption(text);
+}
+
+void MakeWordOneCurrent() {
+  CurX = static_cast<std::int8_t>(WordX[1]);
+  CurY = static_cast<std::int8_t>(WordY[1]);
+  CurLen = WordLen[1];
+  CurDir = WordDir[1];
+  TypedWord.clear();
+  TypedCount = 0;
 }
 
 void TForm1::Grid1Click() {
@@ -172,8 +174,8 @@ void CheckAnswers() {
     for (std::size_t j = 1; j <= WordInput[k].size(); ++j) {
       int x = WordX[k] + (WordDir[k] == 0 ? static_cast<int>(j) - 1 : 0);
       int y = WordY[k] + (WordDir[k] == 0 ? 0 : static_cast<int>(j) - 1);
-      Box(x, y);
-      Letter(x, y, WordInput[k][j - 1]);
+      CellBox(x, y);
+      CellLetterAt(x, y, WordInput[k][j - 1]);
     }
   }
   if (wrong > 0) {

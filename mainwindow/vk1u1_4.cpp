@@ -4,17 +4,6 @@
 
 TForm1* Form1 = nullptr;
 
-namespace {
-TFontSpec FontOf(const char* name, int height, TColor color, bool bold = false) {
-  TFontSpec f;
-  f.Name = name;
-  f.Height = height;
-  f.Color = color;
-  f.Bold = bold;
-  return f;
-}
-}  // namespace
-
 // Builds the window as designed: client area 528 by 451, every control at its
 // design place; the layout rule moves them when the window is shown.
 TForm1::TForm1() {

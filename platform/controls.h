@@ -26,6 +26,16 @@ struct TFontSpec {
   bool Bold = false;
 };
 
+// A font by name, character height in pixels, colour and weight.
+inline TFontSpec FontOf(std::string name, int height, TColor color, bool bold = false) {
+  TFontSpec f;
+  f.Name = std::move(name);
+  f.Height = height;
+  f.Color = color;
+  f.Bold = bold;
+  return f;
+}
+
 struct TPen {
   TColor Color = clBlack;
   TPenMode Mode = pmCopy;
@@ -81,6 +91,19 @@ class TCanvas {
   int penX_ = 0, penY_ = 0;
   mutable std::shared_ptr<FontCache> fonts_;
 };
+
+// A box in the pen and brush colours, and a line in the pen colour: the
+// strokes the small button pictures are drawn with.
+inline void DrawBox(TCanvas& c, int x1, int y1, int x2, int y2, TColor pen, TColor brush) {
+  c.Pen.Color = pen;
+  c.Brush.Color = brush;
+  c.Rectangle(x1, y1, x2, y2);
+}
+inline void DrawLine(TCanvas& c, int x1, int y1, int x2, int y2, TColor pen) {
+  c.Pen.Color = pen;
+  c.MoveTo(x1, y1);
+  c.LineTo(x2, y2);
+}
 
 // ---- Controls ----
 
