@@ -176,7 +176,8 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& msg
 
 int main(int argc, char** argv) {
   qInstallMessageHandler(QuietMessages);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // ctest chooses the platform (offscreen, or xcb for the X server runs).
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("VELKOR_NO_SOUND", "1");
   QApplication app(argc, argv);
   Application.Title = "Velkor";
