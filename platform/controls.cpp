@@ -28,34 +28,45 @@ namespace {
 class KeyPreviewFilter : public QObject {
  public:
   bool eventFilter(QObject* obj, QEvent* ev) override {
-    // A key goes first to the focused control and then, when that ignores
-    // it, to each parent in turn: the form sees it once, at the first of
-    // these. The handler may open a dialog that takes keys of its own, so
-    // the press just handled is recorded after the handler returns. A
-    // release ends the press, so the next press counts anew even when its
-    // event object reuses the same address.
-    if (ev->type() == QEvent::KeyRelease) {
-      lastEvent_ = nullptr;
-      return false;
-    }
+    // Qt hands a key first to the focused control and then, while each one
+    // ignores it, to its parent in turn, up to the window: the same event
+    // object each time. The form sees the key once, at the first of these;
+    // a sighting of the event just handled at the parent of the widget that
+    // last had it is that walk going on. Nothing else counts as a repeat:
+    // the next press may be built at the same address (Qt makes key events
+    // on the stack), and its release may come while the handler still runs
+    // a dialog or a build, or never, so neither the address alone nor the
+    // release can tell a new press from the walk of the old one.
+    if (ev->type() == QEvent::KeyRelease) walking_ = nullptr;
     if (ev->type() != QEvent::KeyPress) return false;
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w) return false;
     auto* ke = static_cast<QKeyEvent*>(ev);
-    if (ev == lastEvent_ && ke->key() == lastKey_ && lastReceiver_ &&
-        (w == lastReceiver_ || w->isAncestorOf(lastReceiver_)))
+    if (ev == walking_ && lastReceiver_ && w == lastReceiver_->parentWidget()) {
+      lastReceiver_ = w;
+      if (w->isWindow()) walking_ = nullptr;  // the walk ends at the window
       return false;
+    }
+    walking_ = nullptr;
     bool swallowed = Deliver(w, ke);
-    lastEvent_ = ev;
-    lastKey_ = ke->key();
-    lastReceiver_ = w;
+    // Recorded after the handler returns: a dialog it opened takes keys of
+    // its own meanwhile.
+    if (!swallowed && !w->isWindow()) {
+      walking_ = ev;
+      lastReceiver_ = w;
+    }
     return swallowed;
   }
 
  private:
   // Hands the key to the form's handlers; true when the form swallowed it.
   static bool Deliver(QWidget* w, QKeyEvent* ke) {
-    auto* fw = dynamic_cast<FormWidget*>(w->window());
+    // A combo box's open list is a window of its own; the keys typed there
+    // still belong to the form that holds the combo box.
+    QWidget* top = w->window();
+    if (top->windowType() == Qt::Popup && qobject_cast<QComboBox*>(top->parentWidget()))
+      top = top->parentWidget()->window();
+    auto* fw = dynamic_cast<FormWidget*>(top);
     if (!fw || !fw->form_->KeyPreview) return false;
     std::uint16_t vk = 0;
     int k = ke->key();
@@ -89,9 +100,8 @@ class KeyPreviewFilter : public QObject {
     return ch && !form->DeliverKeyPress(ch);
   }
 
-  const QEvent* lastEvent_ = nullptr;
-  int lastKey_ = 0;
-  QPointer<QWidget> lastReceiver_;
+  const QEvent* walking_ = nullptr;  // the press whose walk to the window goes on
+  QPointer<QWidget> lastReceiver_;     // the widget that had it last
 };
 
 void EnsureKeyFilter() {

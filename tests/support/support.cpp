@@ -83,7 +83,7 @@ void ModalAnswerer::Poll() {
       QString want = actions_.front().value;
       actions_.erase(actions_.begin());
       for (QAbstractButton* b : box->buttons()) {
-        if (b->text().remove('&') == want) { last_ = w; b->click(); return; }
+        if (b->text().remove('&') == want) { last_ = w; ++Answered; b->click(); return; }
       }
       ADD_FAILURE() << "no button " << want.toStdString() << " in box: " << box->text().toStdString();
       last_ = w;
@@ -101,6 +101,7 @@ void ModalAnswerer::Poll() {
       QString name = actions_.front().value;
       actions_.erase(actions_.begin());
       last_ = w;
+      ++Answered;
       if (name.isEmpty()) { dlg->reject(); return; }
       if (auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit")) {
         edit->setText(name);

@@ -43,6 +43,7 @@ class ModalAnswerer {
   void FileName(const QString& name);
   std::vector<std::string> Texts;   // texts of the message boxes, UTF-8
   std::vector<std::string> Titles;  // their captions
+  int Answered = 0;                 // boxes and file dialogs answered
  private:
   void Poll();
   struct Action { bool file; QString value; };
