@@ -341,8 +341,9 @@ void PaintWidget::mouseReleaseEvent(QMouseEvent* e) {
 void PaintWidget::mouseDoubleClickEvent(QMouseEvent* e) {
   // Qt sends this in place of the second press. The program expects the
   // double click first and then that press, which the double click's mode
-  // applies to.
-  if (box_->OnDblClick) Guard([&] { box_->OnDblClick(); });
+  // applies to. A double click is the left button's; with another button
+  // the second press is a press like the first.
+  if (e->button() == Qt::LeftButton && box_->OnDblClick) Guard([&] { box_->OnDblClick(); });
   mousePressEvent(e);
 }
 

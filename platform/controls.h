@@ -379,6 +379,7 @@ class TStringGrid : public TControl {
  private:
   void EnsureVisible();
   int colCount_ = 2, rowCount_ = 0, row_ = 0, col_ = 0, topRow_ = 0, rowHeight_ = 15;
+  bool pressed_ = false;  // a left press on a cell waits for its release
   TColor color_ = clWhite;
   std::vector<int> colWidths_;
   std::vector<std::string> cells_;  // row-major

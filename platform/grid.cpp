@@ -26,11 +26,18 @@ void GridWidget::resizeEvent(QResizeEvent* e) {
 }
 void GridWidget::mousePressEvent(QMouseEvent* e) {
   setFocus(Qt::MouseFocusReason);
+  // Only the left button selects; the others just give the list the focus.
+  if (e->button() != Qt::LeftButton) return;
   grid_->MouseClick(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()), false);
 }
 void GridWidget::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
   grid_->MouseClick(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()), true);
 }
+// Qt sends this in place of the second press of a double click. The first
+// press and release have selected and clicked already; the double click
+// adds nothing, so the list clicks once.
+void GridWidget::mouseDoubleClickEvent(QMouseEvent*) {}
 void GridWidget::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Up: grid_->KeyMove(-1); break;
@@ -197,23 +204,28 @@ void TStringGrid::PaintInto(QImage& img) {
 }
 
 void TStringGrid::MouseClick(int x, int y, bool release) {
-  int r = topRow_ + y / rowHeight_;
-  if (r < 0 || r >= rowCount_) return;
-  if (!release) {
-    int c = 0, acc = 0;
-    for (; c < colCount_; ++c) {
-      acc += colWidths_[static_cast<std::size_t>(c)];
-      if (x < acc) break;
-    }
-    if (c >= colCount_) c = colCount_ - 1;
-    col_ = c;
-    row_ = r;
-    EnsureVisible();
-    Repaint();
+  if (release) {
+    // The release clicks whenever it ends a press on a cell, wherever it
+    // comes: the press has moved the current row, and the click puts the
+    // rest of the window in step with it.
+    if (!pressed_) return;
+    pressed_ = false;
+    if (OnClick) Guard([&] { OnClick(); });
     return;
   }
-  // A click fires on release, also for the row that is already current.
-  if (OnClick) Guard([&] { OnClick(); });
+  int r = topRow_ + y / rowHeight_;
+  if (y < 0 || r >= rowCount_) return;
+  int c = 0, acc = 0;
+  for (; c < colCount_; ++c) {
+    acc += colWidths_[static_cast<std::size_t>(c)];
+    if (x < acc) break;
+  }
+  if (c >= colCount_) c = colCount_ - 1;
+  col_ = c;
+  row_ = r;
+  pressed_ = true;
+  EnsureVisible();
+  Repaint();
 }
 
 void TStringGrid::KeyMove(int delta) {

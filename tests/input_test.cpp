@@ -2,12 +2,15 @@
 // the form's key handler once, whatever comes between press and release.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 
 #include "dictionary/dictfile.h"
+#include "mainwindow/drawing.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
@@ -148,6 +151,150 @@ TEST_F(MainKeysTest, F3CancelF3OpensTheDialogAgain) {
     Pump(20);
   }
   EXPECT_EQ(answer.Answered, 2);
+}
+
+
+// ---- Clicks ----
+
+// Mouse input goes through the window, as the window system's does: Qt
+// then finds the widget, keeps the pointer grab of a press and turns a
+// second quick press into a double click.
+QWindow* MainWindowHandle() { return Form1->Widget()->windowHandle(); }
+QWidget* ListViewport() { return static_cast<QAbstractScrollArea*>(Form1->Grid1.Widget())->viewport(); }
+QPoint InMain(QWidget* w, QPoint p) { return w->mapTo(Form1->Widget(), p); }
+QPoint OnRow(int row) { return InMain(ListViewport(), QPoint(60, row * Form1->Grid1.DefaultRowHeight() + 7)); }
+QPoint OnCell(int c, int r) { return InMain(Form1->Paint.Widget(), QPoint(16 * c + 8, 16 * r + 8)); }
+
+class ClickTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ShowMainWindow();
+    Form1->Panel2.Hide();
+    Form1->Panel1.Show();
+    MouseMode = 1;
+    Filling = 0;
+  }
+  void TearDown() override { Form1->Grid1.OnClick = [] { Form1->Grid1Click(); }; }
+  // Ten words in two blocks of five, each word with a clue of its own,
+  // ready for solving; the list stands on row 0.
+  static void TenWords() {
+    LayPattern({"#####.#####", "#.#.#.#.#.#", "#####.#####"});
+    ASSERT_EQ(WordCount, 10);
+    for (int k = 1; k <= WordCount; ++k) {
+      WordText[k].clear();
+      for (int i = 0; i < WordLen[k]; ++i) WordText[k].push_back(W("а")[0]);
+      WordInput[k].clear();
+      Form1->Grid1.SetCells(1, k - 1, Cat(W(" Подсказка "), IntToStr(k)));
+    }
+    HasCrossword = 1;
+    AnswersShown = 0;
+    TypedCount = 0;
+    TypedWord.clear();
+    WordCellColor = clWhite;
+    FoundWordColor = RGBColor(200, 240, 200);
+    FieldColor = RGBColor(230, 230, 230);
+    Form1->Grid1.SetRow(0);
+    RepaintAll();
+  }
+  // Counts the list's clicks from here on.
+  void CountClicks() {
+    clicks = 0;
+    Form1->Grid1.OnClick = [this] {
+      ++clicks;
+      Form1->Grid1Click();
+    };
+  }
+  int clicks = 0;
+};
+
+TEST_F(ClickTest, ReleaseAnywhereClicksThePressedRow) {
+  TenWords();
+  Form1->Grid1.SetFocus();
+  const QRect list(InMain(Form1->Grid1.Widget(), QPoint(0, 0)), Form1->Grid1.Widget()->size());
+  struct Case { const char* name; QPoint release; } cases[] = {
+      {"on the row", OnRow(6)},
+      {"below the rows", OnRow(14)},
+      {"below the list", QPoint(list.center().x(), list.bottom() + 20)},
+      {"above the list, over the title bar", QPoint(list.center().x(), -30)},
+      {"left of the list, over the field", OnCell(3, 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form1->Grid1.SetRow(0);
+    TypedCount = 0;
+    TypedWord.clear();
+    for (int k = 1; k <= WordCount; ++k) WordInput[k].clear();
+    CountClicks();
+    QTest::mousePress(MainWindowHandle(), Qt::LeftButton, {}, OnRow(6));
+    QTest::mouseMove(MainWindowHandle(), c.release);
+    QTest::mouseRelease(MainWindowHandle(), Qt::LeftButton, {}, c.release);
+    Pump(20);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Form1->Grid1.Row(), 6);
+    // The status line, the highlight and the typing all follow word 7.
+    EXPECT_EQ(U(Form1->Label1.Caption()), " Подсказка 7");
+    EXPECT_EQ(CurX, WordX[7]);
+    EXPECT_EQ(CurY, WordY[7]);
+    EXPECT_EQ(CurLen, WordLen[7]);
+    EXPECT_EQ(CurDir, WordDir[7]);
+    TypeText("в");
+    Pump(20);
+    EXPECT_EQ(U(WordInput[7]), "в");
+    for (int k = 1; k <= WordCount; ++k)
+      if (k != 7) EXPECT_TRUE(WordInput[k].empty()) << k;
+    // The letter's cell shows the typed colour on screen.
+    const QImage shown = Form1->Paint.Widget()->grab().toImage();
+    EXPECT_EQ(shown.pixel(16 * WordX[7] + 14, 16 * WordY[7] + 14) & 0xFFFFFF, 0xC8F0C8u);
+  }
+  // A press past the last row selects nothing, and its release clicks
+  // nothing.
+  Form1->Grid1.SetRow(2);
+  CountClicks();
+  QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnRow(14));
+  Pump(20);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(Form1->Grid1.Row(), 2);
+}
+
+TEST_F(ClickTest, OnlyTheLeftButtonSelectsAndADoubleClickClicksOnce) {
+  TenWords();
+  for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+    CountClicks();
+    QTest::mouseClick(MainWindowHandle(), b, {}, OnRow(3));
+    QTest::mouseDClick(MainWindowHandle(), b, {}, OnRow(4));
+    Pump(20);
+    EXPECT_EQ(clicks, 0) << b;
+    EXPECT_EQ(Form1->Grid1.Row(), 0) << b;
+  }
+  CountClicks();
+  QTest::mouseDClick(MainWindowHandle(), Qt::LeftButton, {}, OnRow(3));
+  Pump(20);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(Form1->Grid1.Row(), 3);
+  // Two single clicks on the same row are two clicks.
+  CountClicks();
+  QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnRow(5));
+  Pump(400);  // longer than a double click's interval
+  QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnRow(5));
+  Pump(20);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ClickTest, FieldDoubleClickIsTheLeftButtons) {
+  // Across word 1 and down word 3 both start in cell (0, 0): a double click
+  // there takes the down word, a single press the across word.
+  struct Case { Qt::MouseButton button; int row; } cases[] = {
+      {Qt::LeftButton, 2}, {Qt::RightButton, 0}, {Qt::MiddleButton, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    MakeSmallCrossword();
+    Form1->Grid1.SetRow(1);
+    MouseMode = 1;
+    QTest::mouseDClick(MainWindowHandle(), c.button, {}, OnCell(0, 0));
+    Pump(20);
+    EXPECT_EQ(Form1->Grid1.Row(), c.row);
+    EXPECT_EQ(MouseMode, 1);
+  }
 }
 
 }  // namespace
