@@ -11,6 +11,7 @@
 
 #include "dictionary/dictfile.h"
 #include "mainwindow/drawing.h"
+#include "mainwindow/otherforms.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
@@ -295,6 +296,85 @@ TEST_F(ClickTest, FieldDoubleClickIsTheLeftButtons) {
     EXPECT_EQ(Form1->Grid1.Row(), c.row);
     EXPECT_EQ(MouseMode, 1);
   }
+}
+
+// ---- Focus ----
+
+// A browser that comes up a little after the page was handed to it, in a
+// window of its own that takes the activation, as a desktop's does.
+class Browser {
+ public:
+  void Start() {
+    window.resize(300, 200);
+    window.setPosition(600, 100);
+    window.show();
+    window.requestActivate();
+  }
+  QWindow window;
+};
+
+class PageFocusTest : public ClickTest {
+ protected:
+  void SetUp() override {
+    ClickTest::SetUp();
+    if (!Form3) Form3 = new TForm3;
+    dir.Write("rek/rek.dat", W("r205.htm    Подсказка!\r\n"));
+    dir.Write("pic/vk.htm", "<html></html>");
+    LoadAdverts();
+    ASSERT_EQ(AdCount, 1);
+  }
+  void TearDown() override {
+    AdCount = 0;
+    ClickTest::TearDown();
+  }
+  ScratchFolder dir;
+};
+
+TEST_F(PageFocusTest, APageOpenedLeavesTheMainWindowActive) {
+  struct Case { const char* name; const char* page; std::function<void()> open; } cases[] = {
+      {"advertisement page from a clue", "rek/r205.htm",
+       [] { QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnRow(6)); }},
+      {"help page from F1", "pic/vk.htm", [] { PressKey(Qt::Key_F1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TenWords();
+    ShowMainWindow();
+    Form1->Grid1.SetFocus();
+    Pump(20);
+    UrlRecorder urls;
+    Browser browser;
+    c.open();
+    ASSERT_EQ(urls.Urls.size(), 1u);
+    EXPECT_TRUE(urls.Urls[0].toLocalFile().endsWith(c.page)) << urls.Urls[0].toString().toStdString();
+    browser.Start();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 2000 && QApplication::activeWindow() != Form1->Widget()) Pump(20);
+    Pump(100);
+    EXPECT_EQ(QApplication::activeWindow(), Form1->Widget());
+    EXPECT_TRUE(Form1->Grid1.Focused());
+    // Typing goes on in the field.
+    const int k = Form1->Grid1.Row() + 1;
+    TypeText("в");
+    EXPECT_EQ(U(WordInput[k]), "в");
+  }
+}
+
+TEST_F(PageFocusTest, AnotherWindowOfTheProgramKeepsTheActivation) {
+  TenWords();
+  Form1->Grid1.SetFocus();
+  UrlRecorder urls;
+  PressKey(Qt::Key_F1);
+  ASSERT_EQ(urls.Urls.size(), 1u);
+  // The user goes on to a window of the program's own: it stays active.
+  QWidget own;
+  own.resize(200, 100);
+  own.show();
+  own.activateWindow();
+  QApplication::setActiveWindow(&own);
+  Pump(300);
+  EXPECT_EQ(QApplication::activeWindow(), &own);
 }
 
 }  // namespace
