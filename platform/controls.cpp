@@ -576,7 +576,7 @@ void TUpDown::Step(int delta) {
 
 TCheckBox::TCheckBox(TControl* parent) {
   auto* c = new QCheckBox;
-  c->setFocusPolicy(Qt::TabFocus);
+  c->setFocusPolicy(Qt::StrongFocus);  // a click gives it the focus, as a button's does
   QObject::connect(c, &QCheckBox::clicked, [this] {
     if (OnClick) Guard([&] { OnClick(); });
   });

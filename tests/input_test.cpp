@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWindow>
@@ -375,6 +376,82 @@ TEST_F(PageFocusTest, AnotherWindowOfTheProgramKeepsTheActivation) {
   QApplication::setActiveWindow(&own);
   Pump(300);
   EXPECT_EQ(QApplication::activeWindow(), &own);
+}
+
+class SettingsFocusTest : public ClickTest {
+ protected:
+  void SetUp() override {
+    ClickTest::SetUp();
+    MakeSmallCrossword();
+    Form1->Grid1.SetCells(1, 0, "");  // F9 then answers "Кроссворд не готов"
+    Form1->SpeedButton13Click();
+    Pump(20);
+  }
+  void TearDown() override {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    Form1->SpeedButton12Click();
+    ClickTest::TearDown();
+  }
+};
+
+TEST_F(SettingsFocusTest, ACheckBoxClickedTakesTheFocusFromTheEdit) {
+  Form1->Edit1.SetFocus();
+  Pump(20);
+  ASSERT_TRUE(Form1->Edit1.Focused());
+  const bool sound = Form1->CheckBox3.Checked();
+  QWidget* box = Form1->CheckBox3.Widget();
+  QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, InMain(box, QPoint(6, box->height() / 2)));
+  Pump(20);
+  EXPECT_NE(Form1->CheckBox3.Checked(), sound);
+  EXPECT_TRUE(Form1->CheckBox3.Focused());
+  // The function keys and Delete work again.
+  WordInput[1] = W("сл");
+  Form1->Grid1.SetRow(0);
+  ModalAnswerer answer(2000);
+  answer.Press("OK");
+  PressKey(Qt::Key_Delete);
+  PressKey(Qt::Key_F9);
+  Pump(50);
+  EXPECT_TRUE(WordInput[1].empty());
+  EXPECT_EQ(answer.Answered, 1);
+  Form1->CheckBox3.SetChecked(sound);
+}
+
+TEST_F(SettingsFocusTest, KeysInTheComboBoxListReachTheWindow) {
+  auto* combo = static_cast<QComboBox*>(Form1->ComboBox2.Widget());
+  auto openList = [combo] {
+    combo->setFocus();
+    combo->showPopup();
+    Pump(50);
+    QWidget* popup = QApplication::activePopupWidget();
+    EXPECT_NE(popup, nullptr);
+    return popup ? popup->windowHandle() : nullptr;
+  };
+  // F6 clears the fill flag; the list stays for its own keys.
+  Filling = 1;
+  QWindow* list = openList();
+  ASSERT_NE(list, nullptr);
+  QTest::keyClick(list, Qt::Key_F6);
+  Pump(20);
+  EXPECT_EQ(Filling, 0);
+  // F9 shows its box, which the user answers.
+  {
+    ModalAnswerer answer(2000);
+    answer.Press("OK");
+    QTest::keyClick(list, Qt::Key_F9);
+    Pump(50);
+    EXPECT_EQ(answer.Answered, 1);
+    EXPECT_EQ(answer.Texts, std::vector<std::string>{"Кроссворд не готов"});
+  }
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  Pump(20);
+  // Esc closes the settings panel, and the list with it.
+  list = openList();
+  ASSERT_NE(list, nullptr);
+  QTest::keyClick(list, Qt::Key_Escape);
+  Pump(50);
+  EXPECT_FALSE(Form1->Panel2.Visible());
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 }  // namespace
