@@ -1,6 +1,7 @@
 // Pictures, file dialogs, the media player, the shell and the printer.
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <QApplication>
 #include <QAudioOutput>
@@ -179,16 +180,66 @@ TMediaPlayer::~TMediaPlayer() {
   delete impl_->audio;
 }
 
+namespace {
+
+std::uint32_t Le32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+unsigned Le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
+
+// A wave file: the RIFF "WAVE" header, then chunks up to the "data" chunk,
+// among them a "fmt " chunk that names a format with at least one channel,
+// a sample rate and a block size.
+bool IsWaveFile(std::FILE* f) {
+  unsigned char head[12];
+  if (std::fread(head, 1, 12, f) != 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+    return false;
+  bool format = false;
+  for (;;) {
+    unsigned char chunk[8];
+    if (std::fread(chunk, 1, 8, f) != 8) return false;
+    const std::uint32_t size = Le32(chunk + 4);
+    if (std::memcmp(chunk, "data", 4) == 0) return format;
+    long skip = static_cast<long>(size + (size & 1));
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      unsigned char fmt[16];
+      if (size < 16 || std::fread(fmt, 1, 16, f) != 16) return false;
+      format = Le16(fmt) != 0 && Le16(fmt + 2) >= 1 && Le32(fmt + 4) > 0 && Le16(fmt + 12) > 0;
+      if (!format) return false;
+      skip -= 16;
+    }
+    if (size > 0x7FFFFFF0u || std::fseek(f, skip, SEEK_CUR) != 0) return false;
+  }
+}
+
+// An MPEG clip: a program stream's pack header or a video stream's
+// sequence header at the start.
+bool IsMpegFile(std::FILE* f) {
+  unsigned char head[4];
+  return std::fread(head, 1, 4, f) == 4 && head[0] == 0 && head[1] == 0 && head[2] == 1 &&
+         (head[3] == 0xBA || head[3] == 0xB3);
+}
+
+}  // namespace
+
+// The multimedia system picks the device by the file's extension, and the
+// device refuses at once a file that is not of its kind. So a wave or MPEG
+// file is looked at here, whether or not a sound device is present: random
+// bytes under a sound's name raise the error rather than playing nothing.
 void TMediaPlayer::Open() {
   Stop();
   std::string host = Cp1251ToUtf8(FileName);
+  const QString suffix = QFileInfo(QString::fromStdString(host)).suffix().toLower();
   std::FILE* f = std::fopen(host.c_str(), "rb");
-  if (!f) {
+  bool ok = f != nullptr;
+  if (ok && suffix == "wav") ok = IsWaveFile(f);
+  else if (ok && (suffix == "mpg" || suffix == "mpeg")) ok = IsMpegFile(f);
+  if (f) std::fclose(f);
+  if (!ok) {
     throw EMCIDeviceError(
         "The specified file cannot be played on the specified MCI device. The file may be "
         "corrupt, not in the correct format, or no file handler available for this format");
   }
-  std::fclose(f);
   LastOpened = FileName;
   // Silence for tests and machines without sound: no device is opened.
   if (qEnvironmentVariableIsSet("VELKOR_NO_SOUND")) return;

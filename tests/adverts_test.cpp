@@ -258,8 +258,8 @@ TEST_F(AdvertsTest, PageNumberRule) {
 }
 
 TEST_F(AdvertsTest, ClipPlaysThroughTheMediaPlayer) {
-  dir.Write("rek/clip.mpg", "mpeg");
-  dir.Write("snd/e1.wav", "RIFF");
+  dir.Write("rek/clip.mpg", AssetBytes("rek/klip.mpg"));
+  dir.Write("snd/e1.wav", AssetBytes("snd/e1.wav"));
   List({"clip.mpg    дерев!", "CLIP.MPG    Ветк!", "gone.mpg    Линии!"});
   // The sound switch is off: the clip plays all the same.
   ClickRow(2);

@@ -93,7 +93,7 @@ class CrosswordFileTest : public ::testing::Test {
     PatternModified = 0;
     ClearCrossword();
     Form1->CheckBox3.SetChecked(true);
-    dir.Write("snd/e1.wav", "RIFF");
+    dir.Write("snd/e1.wav", AssetBytes("snd/e1.wav"));
     Form1->MediaPlayer1.LastOpened.clear();
     Form1->MediaPlayer1.PlayCount = 0;
     EraserOn = 1;

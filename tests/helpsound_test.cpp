@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -17,7 +18,7 @@ class HelpSoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* page : {"vk.htm", "vk1.htm", "vk2.htm"}) dir.Write(std::string("pic/") + page, "<html></html>");
-    for (const char* s : {"e1", "e3", "e4", "e5", "e6"}) dir.Write(std::string("snd/") + s + ".wav", "RIFF");
+    for (const char* s : {"e1", "e3", "e4", "e5", "e6"}) dir.Write(std::string("snd/") + s + ".wav", AssetBytes("snd/e1.wav"));
     Form1->MediaPlayer1.LastOpened.clear();
     Form1->MediaPlayer1.PlayCount = 0;
     HelpTopic = 0;
@@ -98,6 +99,71 @@ TEST_F(HelpSoundTest, MissingSoundRaisesThePlayersError) {
   EXPECT_EQ(Form1->MediaPlayer1.PlayCount, 0);
   // The command ends there: the folder is not changed back.
   EXPECT_EQ(U(GetCurrentDir()), dir.Data());
+}
+
+// A file the player cannot play raises at Open, as a missing one does: the
+// device for its extension refuses what is not of its kind.
+TEST_F(HelpSoundTest, UnplayableFileRaisesAtOpen) {
+  const std::string wav = AssetBytes("snd/e1.wav");
+  ASSERT_GT(wav.size(), 44u);
+  std::string random(3000, '\0');
+  unsigned seed = 12345;
+  for (char& c : random) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+  std::string noFormat = wav;
+  noFormat.replace(12, 4, "junk");  // the "fmt " chunk renamed: no format before the data
+  std::string noChannels = wav;
+  noChannels[22] = noChannels[23] = 0;
+  struct Case { const char* name; std::string file, bytes; bool plays; } cases[] = {
+      {"the shipped sound", "e1.wav", wav, true},
+      {"random bytes", "e1.wav", random, false},
+      {"a RIFF tag alone", "e1.wav", "RIFF", false},
+      {"an empty file", "e1.wav", "", false},
+      {"a header cut short", "e1.wav", wav.substr(0, 30), false},
+      {"no format chunk", "e1.wav", noFormat, false},
+      {"no channels", "e1.wav", noChannels, false},
+      {"the shipped clip", "k.mpg", AssetBytes("rek/klip.mpg"), true},
+      {"random bytes as a clip", "k.mpg", random, false},
+      {"a sound under a clip's name", "k.mpg", wav, false},
+  };
+  TMediaPlayer& player = Form1->MediaPlayer1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("snd/" + c.file, c.bytes);
+    player.LastOpened.clear();
+    player.FileName = dir.Path() + "/snd/" + c.file;
+    if (c.plays) {
+      EXPECT_NO_THROW(player.Open());
+      EXPECT_EQ(player.LastOpened, player.FileName);
+    } else {
+      EXPECT_THROW(player.Open(), EMCIDeviceError);
+      EXPECT_EQ(player.LastOpened, "");
+    }
+  }
+  // Through the sound effects: the error ends the command there.
+  Form1->CheckBox3.SetChecked(true);
+  dir.Write("snd/e1.wav", random);
+  ChDir(dir.Data());
+  EXPECT_THROW(PlaySoundEffect("e1"), EMCIDeviceError);
+  EXPECT_EQ(U(GetCurrentDir()), dir.Data());
+  dir.Write("snd/e1.wav", wav);
+  EXPECT_NO_THROW(PlaySoundEffect("e1"));
+  EXPECT_EQ(U(GetCurrentDir()), dir.Path());
+}
+
+// With the multimedia system itself and no sound device, a good sound opens
+// and plays silently: no error, no wait.
+TEST_F(HelpSoundTest, NoSoundDeviceIsSilence) {
+  qunsetenv("VELKOR_NO_SOUND");
+  TMediaPlayer player;
+  player.FileName = dir.Path() + "/snd/e4.wav";
+  QElapsedTimer t;
+  t.start();
+  EXPECT_NO_THROW(player.Open());
+  EXPECT_NO_THROW(player.Play());
+  EXPECT_LT(t.elapsed(), 2000);
+  Pump(200);
+  player.Stop();
+  qputenv("VELKOR_NO_SOUND", "1");
 }
 
 }  // namespace

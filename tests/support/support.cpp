@@ -153,6 +153,13 @@ void ShowMainWindow() {
 
 std::string SourceDir() { return VELKOR_SOURCE_DIR; }
 
+std::string AssetBytes(const std::string& relative) {
+  std::ifstream f(SourceDir() + "/assets/" + relative, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
 UrlRecorder::UrlRecorder() { QDesktopServices::setUrlHandler("file", this, "Open"); }
 UrlRecorder::~UrlRecorder() { QDesktopServices::unsetUrlHandler("file"); }
 void UrlRecorder::Open(const QUrl& url) { Urls.push_back(url); }

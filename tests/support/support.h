@@ -64,6 +64,9 @@ void TypeText(const QString& text);
 void ShowMainWindow();
 // The folder of the project's sources (for the shipped assets).
 std::string SourceDir();
+// The bytes of a shipped asset, e.g. "snd/e1.wav" or "rek/klip.mpg": a real
+// sound or clip where a test needs one that the player opens.
+std::string AssetBytes(const std::string& relative);
 
 // Takes the "file" URLs that the program hands to the desktop (the pages it
 // opens in the browser) while it lives, and records them instead of opening
