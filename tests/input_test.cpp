@@ -102,6 +102,30 @@ TEST(KeyDelivery, EveryPressReachesTheHandlerOnce) {
   form.Widget()->hide();
 }
 
+// The correction window's keys F4 and F8 answer with a box while no entry
+// is current: each press shows it again.
+TEST(KeyDelivery, CorrectionWindowKeysThatShowABox) {
+  if (!Form5) Form5 = new TForm5;
+  DictLoaded = 1;
+  DictCount = 0;
+  DictCurrentIndex = 0;
+  Filling = 0;
+  Form5->ShowModeless();
+  Form5->Edit1.SetFocus();
+  Pump(20);
+  for (Qt::Key key : {Qt::Key_F4, Qt::Key_F8}) {
+    ModalAnswerer answer(2000);
+    for (int i = 0; i < 3; ++i) answer.Press("OK");
+    for (int i = 0; i < 3; ++i) {
+      SendPress(Form5->Edit1.Widget(), key);
+      Pump(20);
+    }
+    EXPECT_EQ(answer.Answered, 3) << key;
+  }
+  Form5->Hide();
+  DictLoaded = 0;  // the next test loads its own dictionary
+}
+
 class MainKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
