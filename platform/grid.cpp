@@ -213,6 +213,8 @@ void TStringGrid::MouseClick(int x, int y, bool release) {
     if (OnClick) Guard([&] { OnClick(); });
     return;
   }
+  // A press of its own: one whose release went elsewhere ends here.
+  pressed_ = false;
   int r = topRow_ + y / rowHeight_;
   if (y < 0 || r >= rowCount_) return;
   int c = 0, acc = 0;

@@ -297,7 +297,8 @@ class ActivationKeeper : public QObject {
     QTimer::singleShot(kSettleMs, this, [this] {
       if (!window_ || !since_.isValid() || QApplication::activeWindow()) return;
       since_.invalidate();
-      if (window_->isVisible()) window_->activateWindow();
+      // A window the user has just minimised stays so.
+      if (window_->isVisible() && !window_->isMinimized()) window_->activateWindow();
     });
   }
 

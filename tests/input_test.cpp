@@ -273,9 +273,11 @@ TEST_F(ClickTest, ReleaseAnywhereClicksThePressedRow) {
     EXPECT_EQ(shown.pixel(16 * WordX[7] + 14, 16 * WordY[7] + 14) & 0xFFFFFF, 0xC8F0C8u);
   }
   // A press past the last row selects nothing, and its release clicks
-  // nothing.
+  // nothing, also after a press on a row whose release went elsewhere (to a
+  // window that took the pointer meanwhile).
   Form1->Grid1.SetRow(2);
   CountClicks();
+  Form1->Grid1.MouseClick(60, 2 * Form1->Grid1.DefaultRowHeight() + 7, false);
   QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnRow(14));
   Pump(20);
   EXPECT_EQ(clicks, 0);
