@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QExposeEvent>
+#include <QWindow>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -154,11 +156,33 @@ void TControl::SetFont(const TFontSpec& f) {
 
 void FormWidget::paintEvent(QPaintEvent* e) {
   QWidget::paintEvent(e);
-  QRect r = e->rect();
-  form_->DeliverPaint(r.x(), r.y(), r.width(), r.height());
+  form_->DeliverPaint(e->region());
   if (const QImage* img = form_->CanvasImage()) {
     QPainter p(this);
     p.drawImage(0, 0, *img);
+  }
+}
+// A part of the window uncovered again is shown by Qt from its backing store,
+// without a paint event; the window's paint handler must see it, as it sees
+// any other repaint, since what it draws may have changed since (answers
+// revealed without a redraw). So the uncovered region is repainted. The
+// first exposure of a window just shown is painted whole anyway, and the
+// request merges into that painting.
+bool FormWidget::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::Expose && o == windowHandle()) {
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    const QRegion r = static_cast<QExposeEvent*>(e)->region();
+    QT_WARNING_POP
+    if (windowHandle()->isExposed() && !r.isEmpty()) update(r);
+  }
+  return false;
+}
+void FormWidget::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (windowHandle() && windowHandle() != watched_) {
+    watched_ = windowHandle();
+    watched_->installEventFilter(this);
   }
 }
 void FormWidget::resizeEvent(QResizeEvent* e) {
@@ -244,14 +268,18 @@ bool TForm::DeliverKeyPress(char key) {
   Guard([&] { FormKeyPress(key); });
   return key != 0;
 }
-// The window's paint handler draws on its paint boxes; a repaint of some
-// other part of the window (a label shown, a progress bar moving) would be
-// clipped away there, so it does not run the handler.
-void TForm::DeliverPaint(int x, int y, int w, int h) {
-  const QRect area(x, y, w, h);
+// The window's paint handler draws on its paint boxes, and what it draws
+// elsewhere is clipped away, so it runs only for a repaint whose region
+// meets one of them (a label shown or the word list redrawn beside the
+// field does not run it). The region itself counts, not its bounding box:
+// the status line together with the word list does not make the field.
+void TForm::DeliverPaint(const QRegion& region) {
   bool touchesPaintBox = false;
-  for (PaintWidget* p : widget_->findChildren<PaintWidget*>())
-    if (p->isVisible() && QRect(p->mapTo(widget_, QPoint(0, 0)), p->size()).intersects(area)) touchesPaintBox = true;
+  for (QWidget* child : widget_->findChildren<QWidget*>()) {
+    auto* p = dynamic_cast<PaintWidget*>(child);
+    if (p && p->isVisible() && region.intersects(QRect(p->mapTo(widget_, QPoint(0, 0)), p->size())))
+      touchesPaintBox = true;
+  }
   // A window with a canvas of its own paints all of it every time, on a
   // background cleared to the window's colour as the screen would be.
   if (!touchesPaintBox && !canvasImage_) return;
@@ -278,9 +306,25 @@ PaintWidget::PaintWidget(TPaintBox* box, QWidget* parent) : QWidget(parent), box
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
 }
-void PaintWidget::paintEvent(QPaintEvent*) {
+// The widget shows the buffer. Its repaint has two causes: the canvas drew
+// (the buffer changed, which the screen shows at once and which is no
+// repaint of the window), and the window system or a control laid over the
+// field asking for the box to be painted again (shown, uncovered, resized, a
+// picture over it hidden). Only the second is a repaint of the window that
+// its paint handler sees, for the part of the region the canvas did not
+// just draw.
+void PaintWidget::paintEvent(QPaintEvent* e) {
+  const TCanvas::Box d = box_->Canvas.TakeDrawn();
+  const QRegion outside = e->region() - QRect(d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1);
+  if (!outside.isEmpty())
+    if (auto* fw = dynamic_cast<FormWidget*>(window())) fw->form_->DeliverPaint(outside.translated(mapTo(fw, QPoint(0, 0))));
   QPainter p(this);
   if (image_) p.drawImage(0, 0, *image_);
+}
+// Drawing while hidden was not on screen: showing paints the whole box.
+void PaintWidget::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  box_->Canvas.TakeDrawn();
 }
 void PaintWidget::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
@@ -355,7 +399,11 @@ void TPaintBox::ResizeBuffer() {
   }
   buffer_ = std::move(img);
   w->image_ = buffer_.get();
-  Canvas.Attach(buffer_.get(), [w] { w->update(); });
+  Canvas.Attach(buffer_.get(), [this, w] {
+    const TCanvas::Box b = Canvas.LastChanged();
+    w->update(b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+  });
+  Canvas.TakeDrawn();
 }
 
 // ---- Simple controls ----

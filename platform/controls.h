@@ -14,6 +14,7 @@
 class QWidget;
 class QImage;
 class QTimer;
+class QRegion;
 
 // ---- Canvas ----
 
@@ -76,12 +77,19 @@ class TCanvas {
   // Platform side: the buffer and who to tell of a change.
   void Attach(QImage* image, std::function<void()> changed);
   QImage* Image() const { return image_; }
+  // A box of pixels, x1 <= x < x2, y1 <= y < y2.
+  struct Box {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool Empty() const { return x1 >= x2 || y1 >= y2; }
+  };
+  // The pixels the last drawing operation changed (read by the one told).
+  Box LastChanged() const { return last_; }
+  // The box around everything drawn since the previous call, and forgets it.
+  Box TakeDrawn();
 
  private:
   void Plot(int x, int y, unsigned int rgb);
-  void Changed() const {
-    if (changed_) changed_();
-  }
+  void Changed(int x1, int y1, int x2, int y2);
   // The Qt font of the last font spec used: building it anew for every
   // text costs more than drawing the text.
   struct FontCache;
@@ -89,6 +97,7 @@ class TCanvas {
   QImage* image_ = nullptr;
   std::function<void()> changed_;
   int penX_ = 0, penY_ = 0;
+  Box last_, drawn_;
   mutable std::shared_ptr<FontCache> fonts_;
 };
 
@@ -180,7 +189,7 @@ class TForm : public TControl {
   // Platform side.
   void DeliverKeyDown(std::uint16_t key);
   bool DeliverKeyPress(char key);  // false when the form swallowed the key
-  void DeliverPaint(int x, int y, int w, int h);
+  void DeliverPaint(const QRegion& region);
   void DeliverResize();
   void DeliverActivate();
   bool DeliverClose();

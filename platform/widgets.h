@@ -3,6 +3,8 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QWidget>
+#include <QPointer>
+#include <QWindow>
 
 #include "platform/controls.h"
 
@@ -12,11 +14,15 @@ class FormWidget : public QWidget {
  public:
   explicit FormWidget(TForm* form) : form_(form) {}
   TForm* form_;
+  bool eventFilter(QObject* o, QEvent* e) override;
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
+ private:
+  QPointer<QWindow> watched_;  // the native window whose exposures are watched
 };
 
 class PaintWidget : public QWidget {
@@ -26,6 +32,7 @@ class PaintWidget : public QWidget {
   QImage* image_ = nullptr;
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
