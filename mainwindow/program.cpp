@@ -14,6 +14,7 @@ int ProgramMain() {
   Application.Title = "Velkor";
   QApplication::setApplicationName("Velkor");
   Form1 = new TForm1;
+  Application.MainForm = Form1;  // the first window created
   Guard([] { Form1->FormCreate(); });
   Form2 = new TForm2;
   Guard([] { Form2->FormCreate(); });  // takes the colours just read
@@ -27,5 +28,6 @@ int ProgramMain() {
   delete Form3;
   delete Form2;
   delete Form1;
+  Application.MainForm = nullptr;
   return rc;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/qtbridge.h"
+#include "platform/widgets.h"
 
 TApplication Application;
 
@@ -123,6 +124,7 @@ void TApplication::ShowException(std::string_view message) {
   if (!text.empty() && text.back() != '.') text.push_back('.');
   QMessageBox box(QMessageBox::Critical, ToQ(Title), ToQ(text), QMessageBox::Ok,
                   QApplication::activeWindow());
+  WatchAsProgramWindow(&box);
   box.exec();
 }
 
@@ -141,6 +143,7 @@ int MessageDlg(std::string_view text, TMsgDlgType type, unsigned buttons) {
   if (!sb) sb = QMessageBox::Ok;
   QMessageBox box(icon, QString::fromLatin1(caption), ToQ(text), sb, QApplication::activeWindow());
   if (buttons & mbCancel) box.setEscapeButton(QMessageBox::Cancel);
+  WatchAsProgramWindow(&box);
   int r = box.exec();
   if (r == QMessageBox::Ok) return mrOk;
   if (r == QMessageBox::Cancel) return mrCancel;

@@ -23,8 +23,12 @@ constexpr TColor clGreen = RGBColor(0, 128, 0);
 constexpr TColor clRed = RGBColor(255, 0, 0);
 constexpr TColor clBtnFace = RGBColor(240, 240, 240);
 
+class TForm;
+
 class TApplication {
  public:
+  // The program's main window: closing it ends the program.
+  TForm* MainForm = nullptr;
   // Runs pending window events, but only when a few milliseconds have passed
   // since the last dispatch: long loops call this per byte or per entry, and
   // it must cost next to nothing then. The window repaints only every 40 to

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QThread>
 #include <QTimer>
 #include <QScreen>
 #include <QGuiApplication>
@@ -174,7 +175,14 @@ bool FormWidget::eventFilter(QObject* o, QEvent* e) {
     QT_WARNING_DISABLE_DEPRECATED
     const QRegion r = static_cast<QExposeEvent*>(e)->region();
     QT_WARNING_POP
-    if (windowHandle()->isExposed() && !r.isEmpty()) update(r);
+    if (windowHandle()->isExposed() && !r.isEmpty()) {
+      update(r);
+      // An opaque child under the region is not painted for the window's
+      // request alone; it is asked itself.
+      for (QWidget* child : findChildren<QWidget*>())
+        if (auto* p = dynamic_cast<PaintWidget*>(child); p && p->isVisible())
+          p->update(r.translated(-p->mapTo(this, QPoint(0, 0))) & p->rect());
+    }
   }
   return false;
 }
@@ -189,13 +197,56 @@ void FormWidget::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   form_->DeliverResize();
 }
+// A close the main window's handler accepts ends the program: every other
+// window goes with it and the message loop ends, even while a secondary
+// window is still shown (Qt alone would go on until the last one closed).
+// A command whose loop is dispatching events finishes first; the message
+// loop then ends when it returns.
 void FormWidget::closeEvent(QCloseEvent* e) {
-  if (form_->DeliverClose()) e->accept();
-  else e->ignore();
+  if (!form_->DeliverClose()) {
+    e->ignore();
+    return;
+  }
+  e->accept();
+  if (form_ != Application.MainForm) return;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* fw = dynamic_cast<FormWidget*>(w); fw && fw != this && fw->isVisible()) fw->form_->Hide();
+  // Outside a running loop there is nothing to end (and Qt would keep the
+  // request for the next modal dialog's loop).
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
+// The program's active window, as its windows' activation handlers count
+// it: one of its forms, or null while one of its message boxes is (they are
+// windows of the program too). Qt's file, colour and print dialogs and other
+// programs' windows do not count, so coming back from them activates
+// nothing; coming back from another window of the program does.
+namespace {
+TForm* g_activeForm = nullptr;
+
+class ProgramWindowWatcher : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::WindowActivate) g_activeForm = nullptr;
+    return false;
+  }
+};
+}  // namespace
+
+void WatchAsProgramWindow(QWidget* w) {
+  static ProgramWindowWatcher* watcher = new ProgramWindowWatcher;
+  w->installEventFilter(watcher);
+}
+
+// A window hidden (closed, minimised) is no longer the active one: showing it
+// again activates it anew.
+void FormWidget::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  if (g_activeForm == form_) g_activeForm = nullptr;
+}
+
 void FormWidget::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) form_->DeliverActivate();
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) form_->Activated();
 }
 
 TForm::TForm() {
@@ -208,7 +259,16 @@ TForm::TForm() {
   SetColor(clBtnFace);
 }
 
-TForm::~TForm() { delete widget_; }
+TForm::~TForm() {
+  if (g_activeForm == this) g_activeForm = nullptr;
+  delete widget_;
+}
+
+void TForm::Activated() {
+  if (g_activeForm == this) return;
+  g_activeForm = this;
+  DeliverActivate();
+}
 
 TCanvas& TForm::Canvas() {
   const QSize size(std::max(1, widget_->width()), std::max(1, widget_->height()));
@@ -247,7 +307,11 @@ void TForm::SetStaysOnTop() {
 }
 void TForm::Close() { widget_->close(); }
 bool TForm::IsActive() const { return widget_->isActiveWindow(); }
+// Showing a window makes it the program's active window at once, before it
+// is first painted, as the original platform does; the window system's own
+// activation follows later and then changes nothing.
 void TForm::ShowModeless() {
+  Activated();
   SetVisible(true);
   widget_->raise();
   widget_->activateWindow();
@@ -258,6 +322,7 @@ void TForm::ShowCentred() {
     QRect area = screen->availableGeometry();
     widget_->move(area.center() - QPoint(widget_->width() / 2, widget_->height() / 2));
   }
+  Activated();
   SetVisible(true);
   widget_->raise();
   widget_->activateWindow();

@@ -192,6 +192,9 @@ class TForm : public TControl {
   void DeliverPaint(const QRegion& region);
   void DeliverResize();
   void DeliverActivate();
+  // The window became the program's active window: runs FormActivate unless
+  // it already was.
+  void Activated();
   bool DeliverClose();
   const QImage* CanvasImage() const { return canvasImage_.get(); }
 

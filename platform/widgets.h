@@ -9,6 +9,9 @@
 #include "platform/controls.h"
 
 QFont MakeQFont(const TFontSpec& f);
+// A window of the program that is no form (a message box): its activation
+// makes the next activation of a form count again.
+void WatchAsProgramWindow(QWidget* w);
 
 class FormWidget : public QWidget {
  public:
@@ -18,6 +21,7 @@ class FormWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;

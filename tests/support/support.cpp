@@ -224,6 +224,7 @@ int main(int argc, char** argv) {
   Application.Title = "Velkor";
   ::testing::InitGoogleTest(&argc, argv);
   Form1 = new TForm1;
+  Application.MainForm = Form1;
   int rc = RUN_ALL_TESTS();
   delete Form1;
   return rc;
