@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "platform/qtbridge.h"
@@ -113,6 +114,14 @@ void TApplication::Tick() {
   if (now - last_ > longestGap_) longestGap_ = now - last_;
   last_ = after;
   lastLook_ = after;
+}
+
+void PauseWithoutEvents(int ms) {
+  // Only the layout and the repaints already asked for are carried out,
+  // which puts them on the screen; no input, timer or other event is handled.
+  for (QEvent::Type t : {QEvent::PolishRequest, QEvent::LayoutRequest, QEvent::UpdateLater, QEvent::UpdateRequest})
+    QCoreApplication::sendPostedEvents(nullptr, t);
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void TApplication::ShowException(const std::exception& e) { ShowException(e.what()); }

@@ -74,6 +74,11 @@ void Guard(F&& f) {
   }
 }
 
+// Waits `ms` milliseconds without handling any window event: the windows do
+// not react meanwhile. What the program has drawn and shown up to the call is
+// on the screen during the wait.
+void PauseWithoutEvents(int ms);
+
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 enum TMsgDlgBtn : unsigned { mbOK = 1, mbCancel = 2 };
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };

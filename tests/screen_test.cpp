@@ -8,7 +8,11 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "dictionary/charcode.h"
 #include "dictionary/diction.h"
@@ -58,6 +62,48 @@ TEST(Screen, UncoveredFieldShowsWhatChangedMeanwhile) {
   // which shows the answers now filled in.
   EXPECT_EQ(ShownCell(1, 2), FoundWordColor);  // книга, second letter
   EXPECT_EQ(ShownCell(0, 1), FoundWordColor);  // сук, second letter
+}
+
+TEST(Screen, AnswerCheckPauseShowsItsMarks) {
+  if (!OnX11()) GTEST_SKIP() << "another X client looks at the screen during the pause";
+  ScratchFolder dir;
+  ShowMainWindow();
+  MakeSmallCrossword();
+  RevealAllWords();
+  WordInput[3] = W("сок");  // wrong, of full length
+  Form1->Label2.Hide();
+  Form1->Label1.Show();
+  Settle();
+  // Another program takes a picture of the window in the middle of the
+  // pause, while this one handles no events.
+  const QString shot = QString::fromStdString(dir.Path() + "/pause.png");
+  const QString id = QString::number(Form1->Widget()->winId());
+  std::thread camera([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const std::string cmd = "import -window " + id.toStdString() + " " + shot.toStdString();
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+  });
+  QElapsedTimer t;
+  t.start();
+  CheckAnswers();
+  const qint64 paused = t.elapsed();
+  camera.join();
+  ASSERT_GE(paused, 1000);
+  QImage during(shot);
+  ASSERT_FALSE(during.isNull());
+  const QPoint field = Form1->Paint.Widget()->mapTo(Form1->Widget(), QPoint(0, 0));
+  auto colour = [&](QPoint p) {
+    const QRgb c = during.pixel(p);
+    return static_cast<TColor>(RGBColor(qRed(c), qGreen(c), qBlue(c)));
+  };
+  EXPECT_EQ(colour(field + QPoint(16 * 0 + 14, 16 * 1 + 14)), WrongEntryColor);  // сок, second cell
+  // The message line in its bold maroon letters.
+  const QRect message(Form1->Label2.Left(), Form1->Label2.Top(), Form1->Label2.Width(), Form1->Label2.Height());
+  bool maroon = false;
+  for (int x = message.left(); x <= message.right(); ++x)
+    for (int y = message.top(); y <= message.bottom(); ++y) maroon |= colour(QPoint(x, y)) == clMaroon;
+  EXPECT_TRUE(maroon);
+  PressKey(Qt::Key_Return);  // takes the message away
 }
 
 TEST(Screen, ReturnFromAFileDialogActivatesNothing) {
