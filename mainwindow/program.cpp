@@ -13,6 +13,7 @@ int ProgramMain() {
   StartDir = GetCurrentDir();
   Application.Title = "Velkor";
   QApplication::setApplicationName("Velkor");
+  LoadQtTranslations();
   Form1 = new TForm1;
   Application.MainForm = Form1;  // the first window created
   Guard([] { Form1->FormCreate(); });

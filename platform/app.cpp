@@ -1,6 +1,10 @@
 #include "platform/app.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QPointer>
 #include <QThread>
@@ -116,6 +120,18 @@ void TApplication::Tick() {
   lastLook_ = after;
 }
 
+void LoadQtTranslations() {
+  static QPointer<QTranslator> qt;
+  if (qt) {
+    QCoreApplication::removeTranslator(qt);
+    delete qt;
+  }
+  qt = new QTranslator(QCoreApplication::instance());
+  if (qt->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(qt);
+}
+
 void PauseWithoutEvents(int ms) {
   // Only the layout and the repaints already asked for are carried out,
   // which puts them on the screen; no input, timer or other event is handled.
@@ -123,6 +139,15 @@ void PauseWithoutEvents(int ms) {
     QCoreApplication::sendPostedEvents(nullptr, t);
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
+
+namespace {
+// Message boxes have the English buttons of the original platform, whatever
+// language Qt's translations give its own.
+void KeepEnglishButtons(QMessageBox& box) {
+  if (QAbstractButton* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("OK"));
+  if (QAbstractButton* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("Cancel"));
+}
+}  // namespace
 
 void TApplication::ShowException(const std::exception& e) { ShowException(e.what()); }
 
@@ -133,6 +158,7 @@ void TApplication::ShowException(std::string_view message) {
   if (!text.empty() && text.back() != '.') text.push_back('.');
   QMessageBox box(QMessageBox::Critical, ToQ(Title), ToQ(text), QMessageBox::Ok,
                   QApplication::activeWindow());
+  KeepEnglishButtons(box);
   WatchAsProgramWindow(&box);
   box.exec();
 }
@@ -152,6 +178,7 @@ int MessageDlg(std::string_view text, TMsgDlgType type, unsigned buttons) {
   if (!sb) sb = QMessageBox::Ok;
   QMessageBox box(icon, QString::fromLatin1(caption), ToQ(text), sb, QApplication::activeWindow());
   if (buttons & mbCancel) box.setEscapeButton(QMessageBox::Cancel);
+  KeepEnglishButtons(box);
   WatchAsProgramWindow(&box);
   int r = box.exec();
   if (r == QMessageBox::Ok) return mrOk;

@@ -74,6 +74,11 @@ void Guard(F&& f) {
   }
 }
 
+// Makes Qt's own dialogs (file, colour, print) speak the language of the
+// system's locale, as the system's dialogs would; the program's own texts and
+// message boxes keep theirs.
+void LoadQtTranslations();
+
 // Waits `ms` milliseconds without handling any window event: the windows do
 // not react meanwhile. What the program has drawn and shown up to the call is
 // on the screen during the wait.
