@@ -6,6 +6,10 @@
 #include <QComboBox>
 #include <QExposeEvent>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +17,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QProxyStyle>
+#include <QStyleOptionComplex>
 #include <QThread>
 #include <QTimer>
 #include <QScreen>
@@ -107,6 +113,29 @@ void EnsureKeyFilter() {
 
 }  // namespace
 
+// Qt gives a window with an empty title the program's name instead, on the
+// window system's side; an empty caption must stay empty there too.
+namespace {
+void EmptyNativeTitle(QWidget* w) {
+  if (!w->testAttribute(Qt::WA_WState_Created)) return;  // done when it is made
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return;
+  auto atom = [c](const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+  };
+  const auto win = static_cast<xcb_window_t>(w->winId());
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, 0, nullptr);
+  xcb_flush(c);
+}
+}  // namespace
+
 // ---- TControl ----
 
 TControl::~TControl() = default;
@@ -188,6 +217,7 @@ bool FormWidget::eventFilter(QObject* o, QEvent* e) {
 }
 void FormWidget::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  if (form_->Caption().empty()) EmptyNativeTitle(this);
   if (windowHandle() && windowHandle() != watched_) {
     watched_ = windowHandle();
     watched_->installEventFilter(this);
@@ -291,6 +321,7 @@ TCanvas& TForm::Canvas() {
 void TForm::SetCaption(std::string_view text) {
   caption_ = std::string(text);
   widget_->setWindowTitle(ToQ(text));
+  if (caption_.empty()) EmptyNativeTitle(widget_);
 }
 void TForm::SetClientSize(int w, int h) { widget_->resize(w, h); }
 void TForm::SetColor(TColor c) {
@@ -304,6 +335,13 @@ void TForm::SetFixedSize(bool fixed) {
 void TForm::SetStaysOnTop() {
   widget_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+}
+void TForm::SetBorderIcons(unsigned icons) {
+  Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (icons & biSystemMenu) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (icons & biMinimize) f |= Qt::WindowMinimizeButtonHint;
+  if (icons & biMaximize) f |= Qt::WindowMaximizeButtonHint;
+  widget_->setWindowFlags(f);
 }
 void TForm::Close() { widget_->close(); }
 bool TForm::IsActive() const { return widget_->isActiveWindow(); }
@@ -606,10 +644,40 @@ void TEdit::SetColor(TColor c) {
   widget_->setPalette(pal);
 }
 
+namespace {
+// The designs give combo boxes the narrow arrow button of the classic
+// platform: Qt's is about twice as wide, and in a box 41 pixels wide it would
+// leave too little room for a number of four digits.
+class NarrowArrowStyleImpl : public QProxyStyle {
+ public:
+  QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                       const QWidget* w) const override {
+    if (cc != CC_ComboBox) return QProxyStyle::subControlRect(cc, opt, sc, w);
+    constexpr int kArrow = 13, kFrame = 2;
+    const QRect r = opt->rect;
+    switch (sc) {
+      case SC_ComboBoxArrow:
+        return visualRect(opt->direction, r, QRect(r.right() - kArrow + 1, r.top(), kArrow, r.height()));
+      case SC_ComboBoxEditField:
+        return visualRect(opt->direction, r,
+                          QRect(r.left() + 1, r.top() + kFrame, r.width() - kArrow - 1, r.height() - 2 * kFrame));
+      default:
+        return QProxyStyle::subControlRect(cc, opt, sc, w);
+    }
+  }
+};
+QStyle& NarrowArrowStyle() {
+  static NarrowArrowStyleImpl* style = new NarrowArrowStyleImpl;
+  return *style;
+}
+}  // namespace
+
 TComboBox::TComboBox(TControl* parent) {
   auto* c = new QComboBox;
   c->setEditable(true);
   c->setInsertPolicy(QComboBox::NoInsert);
+  c->setStyle(&NarrowArrowStyle());
+  c->lineEdit()->setTextMargins(0, 0, 0, 0);
   QObject::connect(c, &QComboBox::editTextChanged, [this] {
     if (OnChange) Guard([&] { OnChange(); });
   });

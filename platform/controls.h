@@ -162,6 +162,10 @@ class TForm : public TControl {
   // A small window that stays above the others, with only a close box in
   // its title bar (the palette and the advertisement windows).
   void SetStaysOnTop();
+  // The boxes of the title bar: the system menu (with its close box), and
+  // the minimise and maximise boxes.
+  enum BorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+  void SetBorderIcons(unsigned icons);
   void Close();
   bool IsActive() const;
   void ShowModeless();
