@@ -370,6 +370,11 @@ class TStringGrid : public TControl {
   void SetRow(int r);
   int Col() const { return col_; }
   void SetCol(int c);
+  // The range selection: the cells between the current cell and the anchor
+  // that a drag with the mouse or Shift with the arrow keys moves; the
+  // current cell (Row, Col) stays where the selection began.
+  struct GridRect { int Left, Top, Right, Bottom; };
+  GridRect Selection() const;
   int ColWidth(int c) const;
   void SetColWidth(int c, int w);
   int DefaultRowHeight() const { return rowHeight_; }
@@ -389,12 +394,18 @@ class TStringGrid : public TControl {
   void PaintInto(QImage& img);
   void MouseClick(int x, int y, bool release);
   void KeyMove(int delta);
+  // Moves the anchor of the range selection to the cell under (x, y), or by
+  // rows and columns.
+  void SelectTo(int x, int y);
+  void SelectBy(int rows, int cols);
   void ScrollTo(int top);
   int VisibleRows() const;
 
  private:
   void EnsureVisible();
+  void CollapseSelection() { anchorRow_ = row_; anchorCol_ = col_; }
   int colCount_ = 2, rowCount_ = 0, row_ = 0, col_ = 0, topRow_ = 0, rowHeight_ = 15;
+  int anchorRow_ = 0, anchorCol_ = 0;
   TColor color_ = clWhite;
   std::vector<int> colWidths_;
   std::vector<std::string> cells_;  // row-major

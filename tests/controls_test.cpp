@@ -3,6 +3,7 @@
 // word list's range selection.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -144,6 +145,58 @@ TEST(Controls, TitleBarBoxesOfEachWindow) {
     EXPECT_EQ((d & 0x40) != 0, c.maximise) << name;  // the maximise box
     c.form->Hide();
   }
+}
+
+// Whether a band of the word list (row r, column 1) shows text in the
+// system's highlight text colour (white), as a selected cell has it.
+bool RowHighlighted(int r) {
+  QWidget* view = static_cast<QAbstractScrollArea*>(Form1->Grid1.Widget())->viewport();
+  const QImage shown = OnScreen(view);
+  const int x0 = Form1->Grid1.ColWidth(0), y0 = 15 * (r - Form1->Grid1.TopRow());
+  for (int y = y0; y < y0 + 15; ++y)
+    for (int x = x0 + 2; x < std::min(shown.width(), x0 + 80); ++x)
+      if (shown.pixel(x, y) == qRgb(255, 255, 255)) return true;
+  return false;
+}
+
+TEST(Controls, WordListRangeSelection) {
+  ScratchFolder dir;
+  ShowMainWindow();
+  MakeSmallCrossword();
+  QWidget* view = static_cast<QAbstractScrollArea*>(Form1->Grid1.Widget())->viewport();
+  const int x = Form1->Grid1.ColWidth(0) + 20;
+  auto rowCentre = [&](int r) { return QPoint(x, 15 * (r - Form1->Grid1.TopRow()) + 7); };
+  // Pressed on row 1 (книга), dragged down to row 3 (оси), released there.
+  QTest::mousePress(view, Qt::LeftButton, {}, rowCentre(1));
+  QTest::mouseMove(view, rowCentre(2));
+  QTest::mouseMove(view, rowCentre(3));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, rowCentre(3));
+  Settle();
+  const TStringGrid::GridRect sel = Form1->Grid1.Selection();
+  EXPECT_EQ(sel.Top, 1);
+  EXPECT_EQ(sel.Bottom, 3);
+  EXPECT_EQ(sel.Left, 1);
+  EXPECT_EQ(sel.Right, 1);
+  // The click still selects the word of the pressed row.
+  EXPECT_EQ(Form1->Grid1.Row(), 1);
+  EXPECT_EQ(CurLen, 5);
+  EXPECT_EQ(CurDir, 0);
+  // The rows of down words (silver) show the selection's text colour; the
+  // current cell has the focus frame instead.
+  EXPECT_TRUE(RowHighlighted(2));
+  EXPECT_TRUE(RowHighlighted(3));
+  EXPECT_FALSE(RowHighlighted(4));
+  // Shift with an arrow moves the far end; a plain arrow moves the current
+  // row and gives up the range.
+  QTest::keyClick(Form1->Grid1.Widget(), Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(Form1->Grid1.Selection().Bottom, 4);
+  EXPECT_EQ(Form1->Grid1.Row(), 1);
+  QTest::keyClick(Form1->Grid1.Widget(), Qt::Key_Down);
+  EXPECT_EQ(Form1->Grid1.Row(), 2);
+  EXPECT_EQ(Form1->Grid1.Selection().Top, 2);
+  EXPECT_EQ(Form1->Grid1.Selection().Bottom, 2);
+  Settle();
+  EXPECT_FALSE(RowHighlighted(3));
 }
 
 }  // namespace
