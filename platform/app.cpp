@@ -56,6 +56,9 @@ class PaintThrottle : public QObject {
     holding_ = !paint;
     loopLevel_ = QThread::currentThread()->loopLevel();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // What the events of a painting dispatch changed (a progress bar moved
+    // by a timer) is painted with it, not held until the next one.
+    if (paint) QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     holding_ = false;
     lastDispatch_ = std::chrono::steady_clock::now();
     if (paint) {

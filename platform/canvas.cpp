@@ -32,8 +32,7 @@ void TCanvas::Changed(int x1, int y1, int x2, int y2) {
     y2 = std::min(y2, image_->height());
   }
   if (x1 >= x2 || y1 >= y2) return;
-  last_ = {x1, y1, x2, y2};
-  if (drawn_.Empty()) drawn_ = last_;
+  if (drawn_.Empty()) drawn_ = {x1, y1, x2, y2};
   else drawn_ = {std::min(drawn_.x1, x1), std::min(drawn_.y1, y1), std::max(drawn_.x2, x2), std::max(drawn_.y2, y2)};
   if (changed_) changed_();
 }

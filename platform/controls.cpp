@@ -502,8 +502,10 @@ void TPaintBox::ResizeBuffer() {
   }
   buffer_ = std::move(img);
   w->image_ = buffer_.get();
+  // The box around all drawn since the last showing keeps the widget's
+  // pending repaint one rectangle, however many cells a fill draws.
   Canvas.Attach(buffer_.get(), [this, w] {
-    const TCanvas::Box b = Canvas.LastChanged();
+    const TCanvas::Box b = Canvas.Drawn();
     w->update(b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
   });
   Canvas.TakeDrawn();

@@ -82,9 +82,9 @@ class TCanvas {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool Empty() const { return x1 >= x2 || y1 >= y2; }
   };
-  // The pixels the last drawing operation changed (read by the one told).
-  Box LastChanged() const { return last_; }
-  // The box around everything drawn since the previous call, and forgets it.
+  // The box around everything drawn since TakeDrawn last ran (read by the
+  // one told of a change), and TakeDrawn, which also forgets it.
+  Box Drawn() const { return drawn_; }
   Box TakeDrawn();
 
  private:
@@ -97,7 +97,7 @@ class TCanvas {
   QImage* image_ = nullptr;
   std::function<void()> changed_;
   int penX_ = 0, penY_ = 0;
-  Box last_, drawn_;
+  Box drawn_;
   mutable std::shared_ptr<FontCache> fonts_;
 };
 
