@@ -655,14 +655,14 @@ class NarrowArrowStyleImpl : public QProxyStyle {
   QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
                        const QWidget* w) const override {
     if (cc != CC_ComboBox) return QProxyStyle::subControlRect(cc, opt, sc, w);
-    constexpr int kArrow = 13, kFrame = 2;
+    constexpr int kArrow = 12, kFrame = 2;
     const QRect r = opt->rect;
     switch (sc) {
       case SC_ComboBoxArrow:
         return visualRect(opt->direction, r, QRect(r.right() - kArrow + 1, r.top(), kArrow, r.height()));
       case SC_ComboBoxEditField:
         return visualRect(opt->direction, r,
-                          QRect(r.left() + 1, r.top() + kFrame, r.width() - kArrow - 1, r.height() - 2 * kFrame));
+                          QRect(r.left() + kFrame, r.top() + kFrame, r.width() - kArrow - kFrame, r.height() - 2 * kFrame));
       default:
         return QProxyStyle::subControlRect(cc, opt, sc, w);
     }
