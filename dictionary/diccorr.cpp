@@ -89,6 +89,7 @@ TForm5::TForm5() {
   SetCaption(RU("Корректировка словаря"));
   SetClientSize(480, 136);
   SetFixedSize(true);
+  SetBorderIcons(biSystemMenu | biMinimize);
   SetColor(clBtnFace);
   SetFont(SansFont(11, clBlack));
   KeyPreview = true;  // the function keys work whichever field has the focus

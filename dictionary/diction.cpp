@@ -23,6 +23,7 @@ TForm4::TForm4() {
   SetCaption(RU("Словарь"));
   SetClientSize(238, 344);
   SetFixedSize(true);
+  SetBorderIcons(biSystemMenu);
   SetColor(clBtnFace);
   SetFont(SansFont(11, clBlack));
   Bevel1.SetBounds(8, 8, 225, 329);

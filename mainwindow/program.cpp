@@ -13,7 +13,9 @@ int ProgramMain() {
   StartDir = GetCurrentDir();
   Application.Title = "Velkor";
   QApplication::setApplicationName("Velkor");
+  LoadQtTranslations();
   Form1 = new TForm1;
+  Application.MainForm = Form1;  // the first window created
   Guard([] { Form1->FormCreate(); });
   Form2 = new TForm2;
   Guard([] { Form2->FormCreate(); });  // takes the colours just read
@@ -27,5 +29,6 @@ int ProgramMain() {
   delete Form3;
   delete Form2;
   delete Form1;
+  Application.MainForm = nullptr;
   return rc;
 }

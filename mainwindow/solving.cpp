@@ -2,8 +2,6 @@
 // answers with the score and the reward pictures, and the solution view.
 #include "mainwindow/solving.h"
 
-#include <chrono>
-#include <thread>
 
 #include "files/helpsound.h"
 #include "mainwindow/drawing.h"
@@ -183,8 +181,9 @@ void CheckAnswers() {
     f.Label1.Hide();
     f.Label2.Show();
     PlaySoundEffect("e5");
-    // The window does not react for a moment after a failed check.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The window does not react for a moment after a failed check; the
+    // marks and the message are on screen meanwhile.
+    PauseWithoutEvents(1000);
     return;
   }
   if (Rewarded == 1) return;

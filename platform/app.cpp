@@ -1,14 +1,20 @@
 #include "platform/app.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "platform/qtbridge.h"
+#include "platform/widgets.h"
 
 TApplication Application;
 
@@ -50,6 +56,9 @@ class PaintThrottle : public QObject {
     holding_ = !paint;
     loopLevel_ = QThread::currentThread()->loopLevel();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // What the events of a painting dispatch changed (a progress bar moved
+    // by a timer) is painted with it, not held until the next one.
+    if (paint) QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     holding_ = false;
     lastDispatch_ = std::chrono::steady_clock::now();
     if (paint) {
@@ -114,6 +123,35 @@ void TApplication::Tick() {
   lastLook_ = after;
 }
 
+void LoadQtTranslations() {
+  static QPointer<QTranslator> qt;
+  if (qt) {
+    QCoreApplication::removeTranslator(qt);
+    delete qt;
+  }
+  qt = new QTranslator(QCoreApplication::instance());
+  if (qt->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(qt);
+}
+
+void PauseWithoutEvents(int ms) {
+  // Only the layout and the repaints already asked for are carried out,
+  // which puts them on the screen; no input, timer or other event is handled.
+  for (QEvent::Type t : {QEvent::PolishRequest, QEvent::LayoutRequest, QEvent::UpdateLater, QEvent::UpdateRequest})
+    QCoreApplication::sendPostedEvents(nullptr, t);
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+namespace {
+// Message boxes have the English buttons of the original platform, whatever
+// language Qt's translations give its own.
+void KeepEnglishButtons(QMessageBox& box) {
+  if (QAbstractButton* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("OK"));
+  if (QAbstractButton* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("Cancel"));
+}
+}  // namespace
+
 void TApplication::ShowException(const std::exception& e) { ShowException(e.what()); }
 
 void TApplication::ShowException(std::string_view message) {
@@ -123,6 +161,8 @@ void TApplication::ShowException(std::string_view message) {
   if (!text.empty() && text.back() != '.') text.push_back('.');
   QMessageBox box(QMessageBox::Critical, ToQ(Title), ToQ(text), QMessageBox::Ok,
                   QApplication::activeWindow());
+  KeepEnglishButtons(box);
+  WatchAsProgramWindow(&box);
   box.exec();
 }
 
@@ -141,6 +181,8 @@ int MessageDlg(std::string_view text, TMsgDlgType type, unsigned buttons) {
   if (!sb) sb = QMessageBox::Ok;
   QMessageBox box(icon, QString::fromLatin1(caption), ToQ(text), sb, QApplication::activeWindow());
   if (buttons & mbCancel) box.setEscapeButton(QMessageBox::Cancel);
+  KeepEnglishButtons(box);
+  WatchAsProgramWindow(&box);
   int r = box.exec();
   if (r == QMessageBox::Ok) return mrOk;
   if (r == QMessageBox::Cancel) return mrCancel;

@@ -23,8 +23,12 @@ constexpr TColor clGreen = RGBColor(0, 128, 0);
 constexpr TColor clRed = RGBColor(255, 0, 0);
 constexpr TColor clBtnFace = RGBColor(240, 240, 240);
 
+class TForm;
+
 class TApplication {
  public:
+  // The program's main window: closing it ends the program.
+  TForm* MainForm = nullptr;
   // Runs pending window events, but only when a few milliseconds have passed
   // since the last dispatch: long loops call this per byte or per entry, and
   // it must cost next to nothing then. The window repaints only every 40 to
@@ -69,6 +73,16 @@ void Guard(F&& f) {
     Application.ShowException("Unknown error");
   }
 }
+
+// Makes Qt's own dialogs (file, colour, print) speak the language of the
+// system's locale, as the system's dialogs would; the program's own texts and
+// message boxes keep theirs.
+void LoadQtTranslations();
+
+// Waits `ms` milliseconds without handling any window event: the windows do
+// not react meanwhile. What the program has drawn and shown up to the call is
+// on the screen during the wait.
+void PauseWithoutEvents(int ms);
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 enum TMsgDlgBtn : unsigned { mbOK = 1, mbCancel = 2 };

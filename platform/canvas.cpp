@@ -24,6 +24,25 @@ void TCanvas::Attach(QImage* image, std::function<void()> changed) {
   changed_ = std::move(changed);
 }
 
+void TCanvas::Changed(int x1, int y1, int x2, int y2) {
+  if (image_) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, image_->width());
+    y2 = std::min(y2, image_->height());
+  }
+  if (x1 >= x2 || y1 >= y2) return;
+  if (drawn_.Empty()) drawn_ = {x1, y1, x2, y2};
+  else drawn_ = {std::min(drawn_.x1, x1), std::min(drawn_.y1, y1), std::max(drawn_.x2, x2), std::max(drawn_.y2, y2)};
+  if (changed_) changed_();
+}
+
+TCanvas::Box TCanvas::TakeDrawn() {
+  Box b = drawn_;
+  drawn_ = {};
+  return b;
+}
+
 int TCanvas::Width() const { return image_ ? image_->width() : 0; }
 int TCanvas::Height() const { return image_ ? image_->height() : 0; }
 
@@ -49,7 +68,7 @@ void TCanvas::FillRect(int x1, int y1, int x2, int y2) {
     auto* line = reinterpret_cast<QRgb*>(image_->scanLine(y));
     for (int x = x1; x < x2; ++x) line[x] = rgb;
   }
-  Changed();
+  Changed(x1, y1, x2, y2);
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -70,7 +89,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     Plot(x1, y, pen);
     if (x2 - 1 != x1) Plot(x2 - 1, y, pen);
   }
-  Changed();
+  Changed(x1, y1, x2, y2);
 }
 
 void TCanvas::MoveTo(int x, int y) {
@@ -81,6 +100,7 @@ void TCanvas::MoveTo(int x, int y) {
 void TCanvas::LineTo(int x, int y) {
   unsigned int pen = ToQRgb(Pen.Color);
   int x0 = penX_, y0 = penY_;
+  const int bx1 = std::min(x0, x), by1 = std::min(y0, y), bx2 = std::max(x0, x) + 1, by2 = std::max(y0, y) + 1;
   int dx = std::abs(x - x0), dy = -std::abs(y - y0);
   int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
   int err = dx + dy;
@@ -92,7 +112,7 @@ void TCanvas::LineTo(int x, int y) {
   }
   penX_ = x;
   penY_ = y;
-  Changed();
+  Changed(bx1, by1, bx2, by2);
 }
 
 struct TCanvas::FontCache {
@@ -127,7 +147,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
   p.drawText(x, y + f.metrics.ascent(), s);
   p.end();
   penX_ = x + w;
-  Changed();
+  Changed(x, y, x + w, y + h);
 }
 
 int TCanvas::TextWidth(std::string_view text) const { return Fonts().metrics.horizontalAdvance(ToQ(text)); }
@@ -144,7 +164,7 @@ void TCanvas::SetPixel(int x, int y, TColor c) {
   Pen.Mode = pmCopy;
   Plot(x, y, ToQRgb(c));
   Pen.Mode = m;
-  Changed();
+  Changed(x, y, x + 1, y + 1);
 }
 
 void TCanvas::CopyRect(int dx1, int dy1, int dx2, int dy2, const TCanvas& src, int sx1, int sy1,
@@ -154,5 +174,5 @@ void TCanvas::CopyRect(int dx1, int dy1, int dx2, int dy2, const TCanvas& src, i
   p.drawImage(QRect(dx1, dy1, dx2 - dx1, dy2 - dy1), *src.image_,
               QRect(sx1, sy1, sx2 - sx1, sy2 - sy1));
   p.end();
-  Changed();
+  Changed(std::min(dx1, dx2), std::min(dy1, dy2), std::max(dx1, dx2), std::max(dy1, dy2));
 }

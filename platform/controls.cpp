@@ -4,6 +4,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QExposeEvent>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +17,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QProxyStyle>
+#include <QStyleOptionComplex>
+#include <QThread>
 #include <QTimer>
 #include <QScreen>
 #include <QGuiApplication>
@@ -114,6 +123,29 @@ void EnsureKeyFilter() {
 
 }  // namespace
 
+// Qt gives a window with an empty title the program's name instead, on the
+// window system's side; an empty caption must stay empty there too.
+namespace {
+void EmptyNativeTitle(QWidget* w) {
+  if (!w->testAttribute(Qt::WA_WState_Created)) return;  // done when it is made
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return;
+  auto atom = [c](const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+  };
+  const auto win = static_cast<xcb_window_t>(w->winId());
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, 0, nullptr);
+  xcb_flush(c);
+}
+}  // namespace
+
 // ---- TControl ----
 
 TControl::~TControl() = default;
@@ -164,24 +196,97 @@ void TControl::SetFont(const TFontSpec& f) {
 
 void FormWidget::paintEvent(QPaintEvent* e) {
   QWidget::paintEvent(e);
-  QRect r = e->rect();
-  form_->DeliverPaint(r.x(), r.y(), r.width(), r.height());
+  form_->DeliverPaint(e->region());
   if (const QImage* img = form_->CanvasImage()) {
     QPainter p(this);
     p.drawImage(0, 0, *img);
+  }
+}
+// A part of the window uncovered again is shown by Qt from its backing store,
+// without a paint event; the window's paint handler must see it, as it sees
+// any other repaint, since what it draws may have changed since (answers
+// revealed without a redraw). So the uncovered region is repainted. The
+// first exposure of a window just shown is painted whole anyway, and the
+// request merges into that painting.
+bool FormWidget::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::Expose && o == windowHandle()) {
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    const QRegion r = static_cast<QExposeEvent*>(e)->region();
+    QT_WARNING_POP
+    if (windowHandle()->isExposed() && !r.isEmpty()) {
+      update(r);
+      // An opaque child under the region is not painted for the window's
+      // request alone; it is asked itself.
+      for (QWidget* child : findChildren<QWidget*>())
+        if (auto* p = dynamic_cast<PaintWidget*>(child); p && p->isVisible())
+          p->update(r.translated(-p->mapTo(this, QPoint(0, 0))) & p->rect());
+    }
+  }
+  return false;
+}
+void FormWidget::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (form_->Caption().empty()) EmptyNativeTitle(this);
+  if (windowHandle() && windowHandle() != watched_) {
+    watched_ = windowHandle();
+    watched_->installEventFilter(this);
   }
 }
 void FormWidget::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   form_->DeliverResize();
 }
+// A close the main window's handler accepts ends the program: every other
+// window goes with it and the message loop ends, even while a secondary
+// window is still shown (Qt alone would go on until the last one closed).
+// A command whose loop is dispatching events finishes first; the message
+// loop then ends when it returns.
 void FormWidget::closeEvent(QCloseEvent* e) {
-  if (form_->DeliverClose()) e->accept();
-  else e->ignore();
+  if (!form_->DeliverClose()) {
+    e->ignore();
+    return;
+  }
+  e->accept();
+  if (form_ != Application.MainForm) return;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* fw = dynamic_cast<FormWidget*>(w); fw && fw != this && fw->isVisible()) fw->form_->Hide();
+  // Outside a running loop there is nothing to end (and Qt would keep the
+  // request for the next modal dialog's loop).
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
+// The program's active window, as its windows' activation handlers count
+// it: one of its forms, or null while one of its message boxes is (they are
+// windows of the program too). Qt's file, colour and print dialogs and other
+// programs' windows do not count, so coming back from them activates
+// nothing; coming back from another window of the program does.
+namespace {
+TForm* g_activeForm = nullptr;
+
+class ProgramWindowWatcher : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::WindowActivate) g_activeForm = nullptr;
+    return false;
+  }
+};
+}  // namespace
+
+void WatchAsProgramWindow(QWidget* w) {
+  static ProgramWindowWatcher* watcher = new ProgramWindowWatcher;
+  w->installEventFilter(watcher);
+}
+
+// A window hidden (closed, minimised) is no longer the active one: showing it
+// again activates it anew.
+void FormWidget::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  if (g_activeForm == form_) g_activeForm = nullptr;
+}
+
 void FormWidget::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) form_->DeliverActivate();
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) form_->Activated();
 }
 
 TForm::TForm() {
@@ -194,7 +299,16 @@ TForm::TForm() {
   SetColor(clBtnFace);
 }
 
-TForm::~TForm() { delete widget_; }
+TForm::~TForm() {
+  if (g_activeForm == this) g_activeForm = nullptr;
+  delete widget_;
+}
+
+void TForm::Activated() {
+  if (g_activeForm == this) return;
+  g_activeForm = this;
+  DeliverActivate();
+}
 
 TCanvas& TForm::Canvas() {
   const QSize size(std::max(1, widget_->width()), std::max(1, widget_->height()));
@@ -217,6 +331,7 @@ TCanvas& TForm::Canvas() {
 void TForm::SetCaption(std::string_view text) {
   caption_ = std::string(text);
   widget_->setWindowTitle(ToQ(text));
+  if (caption_.empty()) EmptyNativeTitle(widget_);
 }
 void TForm::SetClientSize(int w, int h) { widget_->resize(w, h); }
 void TForm::SetColor(TColor c) {
@@ -231,9 +346,20 @@ void TForm::SetStaysOnTop() {
   widget_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
 }
+void TForm::SetBorderIcons(unsigned icons) {
+  Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (icons & biSystemMenu) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (icons & biMinimize) f |= Qt::WindowMinimizeButtonHint;
+  if (icons & biMaximize) f |= Qt::WindowMaximizeButtonHint;
+  widget_->setWindowFlags(f);
+}
 void TForm::Close() { widget_->close(); }
 bool TForm::IsActive() const { return widget_->isActiveWindow(); }
+// Showing a window makes it the program's active window at once, before it
+// is first painted, as the original platform does; the window system's own
+// activation follows later and then changes nothing.
 void TForm::ShowModeless() {
+  Activated();
   SetVisible(true);
   widget_->raise();
   widget_->activateWindow();
@@ -244,6 +370,7 @@ void TForm::ShowCentred() {
     QRect area = screen->availableGeometry();
     widget_->move(area.center() - QPoint(widget_->width() / 2, widget_->height() / 2));
   }
+  Activated();
   SetVisible(true);
   widget_->raise();
   widget_->activateWindow();
@@ -254,14 +381,18 @@ bool TForm::DeliverKeyPress(char key) {
   Guard([&] { FormKeyPress(key); });
   return key != 0;
 }
-// The window's paint handler draws on its paint boxes; a repaint of some
-// other part of the window (a label shown, a progress bar moving) would be
-// clipped away there, so it does not run the handler.
-void TForm::DeliverPaint(int x, int y, int w, int h) {
-  const QRect area(x, y, w, h);
+// The window's paint handler draws on its paint boxes, and what it draws
+// elsewhere is clipped away, so it runs only for a repaint whose region
+// meets one of them (a label shown or the word list redrawn beside the
+// field does not run it). The region itself counts, not its bounding box:
+// the status line together with the word list does not make the field.
+void TForm::DeliverPaint(const QRegion& region) {
   bool touchesPaintBox = false;
-  for (PaintWidget* p : widget_->findChildren<PaintWidget*>())
-    if (p->isVisible() && QRect(p->mapTo(widget_, QPoint(0, 0)), p->size()).intersects(area)) touchesPaintBox = true;
+  for (QWidget* child : widget_->findChildren<QWidget*>()) {
+    auto* p = dynamic_cast<PaintWidget*>(child);
+    if (p && p->isVisible() && region.intersects(QRect(p->mapTo(widget_, QPoint(0, 0)), p->size())))
+      touchesPaintBox = true;
+  }
   // A window with a canvas of its own paints all of it every time, on a
   // background cleared to the window's colour as the screen would be.
   if (!touchesPaintBox && !canvasImage_) return;
@@ -288,9 +419,25 @@ PaintWidget::PaintWidget(TPaintBox* box, QWidget* parent) : QWidget(parent), box
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
 }
-void PaintWidget::paintEvent(QPaintEvent*) {
+// The widget shows the buffer. Its repaint has two causes: the canvas drew
+// (the buffer changed, which the screen shows at once and which is no
+// repaint of the window), and the window system or a control laid over the
+// field asking for the box to be painted again (shown, uncovered, resized, a
+// picture over it hidden). Only the second is a repaint of the window that
+// its paint handler sees, for the part of the region the canvas did not
+// just draw.
+void PaintWidget::paintEvent(QPaintEvent* e) {
+  const TCanvas::Box d = box_->Canvas.TakeDrawn();
+  const QRegion outside = e->region() - QRect(d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1);
+  if (!outside.isEmpty())
+    if (auto* fw = dynamic_cast<FormWidget*>(window())) fw->form_->DeliverPaint(outside.translated(mapTo(fw, QPoint(0, 0))));
   QPainter p(this);
   if (image_) p.drawImage(0, 0, *image_);
+}
+// Drawing while hidden was not on screen: showing paints the whole box.
+void PaintWidget::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  box_->Canvas.TakeDrawn();
 }
 void PaintWidget::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
@@ -366,7 +513,13 @@ void TPaintBox::ResizeBuffer() {
   }
   buffer_ = std::move(img);
   w->image_ = buffer_.get();
-  Canvas.Attach(buffer_.get(), [w] { w->update(); });
+  // The box around all drawn since the last showing keeps the widget's
+  // pending repaint one rectangle, however many cells a fill draws.
+  Canvas.Attach(buffer_.get(), [this, w] {
+    const TCanvas::Box b = Canvas.Drawn();
+    w->update(b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+  });
+  Canvas.TakeDrawn();
 }
 
 // ---- Simple controls ----
@@ -504,10 +657,40 @@ void TEdit::SetColor(TColor c) {
   widget_->setPalette(pal);
 }
 
+namespace {
+// The designs give combo boxes the narrow arrow button of the classic
+// platform: Qt's is about twice as wide, and in a box 41 pixels wide it would
+// leave too little room for a number of four digits.
+class NarrowArrowStyleImpl : public QProxyStyle {
+ public:
+  QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                       const QWidget* w) const override {
+    if (cc != CC_ComboBox) return QProxyStyle::subControlRect(cc, opt, sc, w);
+    constexpr int kArrow = 12, kFrame = 2;
+    const QRect r = opt->rect;
+    switch (sc) {
+      case SC_ComboBoxArrow:
+        return visualRect(opt->direction, r, QRect(r.right() - kArrow + 1, r.top(), kArrow, r.height()));
+      case SC_ComboBoxEditField:
+        return visualRect(opt->direction, r,
+                          QRect(r.left() + kFrame, r.top() + kFrame, r.width() - kArrow - kFrame, r.height() - 2 * kFrame));
+      default:
+        return QProxyStyle::subControlRect(cc, opt, sc, w);
+    }
+  }
+};
+QStyle& NarrowArrowStyle() {
+  static NarrowArrowStyleImpl* style = new NarrowArrowStyleImpl;
+  return *style;
+}
+}  // namespace
+
 TComboBox::TComboBox(TControl* parent) {
   auto* c = new QComboBox;
   c->setEditable(true);
   c->setInsertPolicy(QComboBox::NoInsert);
+  c->setStyle(&NarrowArrowStyle());
+  c->lineEdit()->setTextMargins(0, 0, 0, 0);
   QObject::connect(c, &QComboBox::editTextChanged, [this] {
     if (OnChange) Guard([&] { OnChange(); });
   });

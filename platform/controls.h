@@ -14,6 +14,7 @@
 class QWidget;
 class QImage;
 class QTimer;
+class QRegion;
 
 // ---- Canvas ----
 
@@ -76,12 +77,19 @@ class TCanvas {
   // Platform side: the buffer and who to tell of a change.
   void Attach(QImage* image, std::function<void()> changed);
   QImage* Image() const { return image_; }
+  // A box of pixels, x1 <= x < x2, y1 <= y < y2.
+  struct Box {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool Empty() const { return x1 >= x2 || y1 >= y2; }
+  };
+  // The box around everything drawn since TakeDrawn last ran (read by the
+  // one told of a change), and TakeDrawn, which also forgets it.
+  Box Drawn() const { return drawn_; }
+  Box TakeDrawn();
 
  private:
   void Plot(int x, int y, unsigned int rgb);
-  void Changed() const {
-    if (changed_) changed_();
-  }
+  void Changed(int x1, int y1, int x2, int y2);
   // The Qt font of the last font spec used: building it anew for every
   // text costs more than drawing the text.
   struct FontCache;
@@ -89,6 +97,7 @@ class TCanvas {
   QImage* image_ = nullptr;
   std::function<void()> changed_;
   int penX_ = 0, penY_ = 0;
+  Box drawn_;
   mutable std::shared_ptr<FontCache> fonts_;
 };
 
@@ -153,6 +162,10 @@ class TForm : public TControl {
   // A small window that stays above the others, with only a close box in
   // its title bar (the palette and the advertisement windows).
   void SetStaysOnTop();
+  // The boxes of the title bar: the system menu (with its close box), and
+  // the minimise and maximise boxes.
+  enum BorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+  void SetBorderIcons(unsigned icons);
   void Close();
   bool IsActive() const;
   void ShowModeless();
@@ -180,9 +193,12 @@ class TForm : public TControl {
   // Platform side.
   void DeliverKeyDown(std::uint16_t key);
   bool DeliverKeyPress(char key);  // false when the form swallowed the key
-  void DeliverPaint(int x, int y, int w, int h);
+  void DeliverPaint(const QRegion& region);
   void DeliverResize();
   void DeliverActivate();
+  // The window became the program's active window: runs FormActivate unless
+  // it already was.
+  void Activated();
   bool DeliverClose();
   const QImage* CanvasImage() const { return canvasImage_.get(); }
 
@@ -354,6 +370,11 @@ class TStringGrid : public TControl {
   void SetRow(int r);
   int Col() const { return col_; }
   void SetCol(int c);
+  // The range selection: the cells between the current cell and the anchor
+  // that a drag with the mouse or Shift with the arrow keys moves; the
+  // current cell (Row, Col) stays where the selection began.
+  struct GridRect { int Left, Top, Right, Bottom; };
+  GridRect Selection() const;
   int ColWidth(int c) const;
   void SetColWidth(int c, int w);
   int DefaultRowHeight() const { return rowHeight_; }
@@ -373,13 +394,19 @@ class TStringGrid : public TControl {
   void PaintInto(QImage& img);
   void MouseClick(int x, int y, bool release);
   void KeyMove(int delta);
+  // Moves the anchor of the range selection to the cell under (x, y), or by
+  // rows and columns.
+  void SelectTo(int x, int y);
+  void SelectBy(int rows, int cols);
   void ScrollTo(int top);
   int VisibleRows() const;
 
  private:
   void EnsureVisible();
+  void CollapseSelection() { anchorRow_ = row_; anchorCol_ = col_; }
   int colCount_ = 2, rowCount_ = 0, row_ = 0, col_ = 0, topRow_ = 0, rowHeight_ = 15;
   bool pressed_ = false;  // a left press on a cell waits for its release
+  int anchorRow_ = 0, anchorCol_ = 0;
   TColor color_ = clWhite;
   std::vector<int> colWidths_;
   std::vector<std::string> cells_;  // row-major

@@ -30,6 +30,10 @@ void GridWidget::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   grid_->MouseClick(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()), false);
 }
+void GridWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (e->buttons() & Qt::LeftButton)
+    grid_->SelectTo(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
+}
 void GridWidget::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   grid_->MouseClick(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()), true);
@@ -39,6 +43,15 @@ void GridWidget::mouseReleaseEvent(QMouseEvent* e) {
 // adds nothing, so the list clicks once.
 void GridWidget::mouseDoubleClickEvent(QMouseEvent*) {}
 void GridWidget::keyPressEvent(QKeyEvent* e) {
+  if (e->modifiers() & Qt::ShiftModifier) {
+    switch (e->key()) {
+      case Qt::Key_Up: grid_->SelectBy(-1, 0); return;
+      case Qt::Key_Down: grid_->SelectBy(+1, 0); return;
+      case Qt::Key_Left: grid_->SelectBy(0, -1); return;
+      case Qt::Key_Right: grid_->SelectBy(0, +1); return;
+      default: break;
+    }
+  }
   switch (e->key()) {
     case Qt::Key_Up: grid_->KeyMove(-1); break;
     case Qt::Key_Down: grid_->KeyMove(+1); break;
@@ -84,6 +97,7 @@ void TStringGrid::SetColCount(int n) {
   colCount_ = n;
   colWidths_.resize(static_cast<std::size_t>(n), 64);
   col_ = std::min(col_, n - 1);
+  anchorCol_ = std::min(anchorCol_, n - 1);
   Repaint();
 }
 
@@ -98,6 +112,7 @@ void TStringGrid::SetRowCount(int n) {
     // The current row is pulled into the shorter list without a click.
     row_ = n - 1;
   }
+  anchorRow_ = std::min(anchorRow_, n - 1);
   ScrollTo(topRow_);
 }
 
@@ -119,6 +134,7 @@ void TStringGrid::SetCells(int col, int row, std::string_view text) {
 void TStringGrid::SetRow(int r) {
   if (r < 0 || r >= rowCount_ || r == row_) return;
   row_ = r;
+  CollapseSelection();
   EnsureVisible();
   Repaint();
   if (OnClick) OnClick();
@@ -127,6 +143,7 @@ void TStringGrid::SetRow(int r) {
 void TStringGrid::SetCol(int c) {
   if (c < 0 || c >= colCount_ || c == col_) return;
   col_ = c;
+  CollapseSelection();
   Repaint();
 }
 
@@ -179,7 +196,10 @@ void TStringGrid::PaintInto(QImage& img) {
     for (int c = 0; c < colCount_; ++c) {
       int w = colWidths_[static_cast<std::size_t>(c)];
       bool current = (r == row_ && c == col_);
-      bool selected = current && !focused;
+      // The cells of the range selection, but for the current cell while
+      // the grid has the focus: that one shows the focus frame instead.
+      const GridRect sel = Selection();
+      bool selected = r >= sel.Top && r <= sel.Bottom && c >= sel.Left && c <= sel.Right && !(current && focused);
       // The grid's own painting first: background and text.
       Canvas.Brush.Color = selected ? RGBColor(0, 120, 215) : color_;
       Canvas.Font.Color = selected ? clWhite : font_.Color;
@@ -225,8 +245,32 @@ void TStringGrid::MouseClick(int x, int y, bool release) {
   if (c >= colCount_) c = colCount_ - 1;
   col_ = c;
   row_ = r;
+  CollapseSelection();
   pressed_ = true;
   EnsureVisible();
+  Repaint();
+}
+
+TStringGrid::GridRect TStringGrid::Selection() const {
+  return {std::min(col_, anchorCol_), std::min(row_, anchorRow_), std::max(col_, anchorCol_), std::max(row_, anchorRow_)};
+}
+
+void TStringGrid::SelectTo(int x, int y) {
+  int r = std::clamp(topRow_ + (y < 0 ? -1 : y / rowHeight_), 0, rowCount_ - 1);
+  int c = 0, acc = 0;
+  for (; c < colCount_ - 1; ++c) {
+    acc += colWidths_[static_cast<std::size_t>(c)];
+    if (x < acc) break;
+  }
+  if (r == anchorRow_ && c == anchorCol_) return;
+  anchorRow_ = r;
+  anchorCol_ = c;
+  Repaint();
+}
+
+void TStringGrid::SelectBy(int rows, int cols) {
+  anchorRow_ = std::clamp(anchorRow_ + rows, 0, rowCount_ - 1);
+  anchorCol_ = std::clamp(anchorCol_ + cols, 0, colCount_ - 1);
   Repaint();
 }
 

@@ -3,20 +3,30 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QWidget>
+#include <QPointer>
+#include <QWindow>
 
 #include "platform/controls.h"
 
 QFont MakeQFont(const TFontSpec& f);
+// A window of the program that is no form (a message box): its activation
+// makes the next activation of a form count again.
+void WatchAsProgramWindow(QWidget* w);
 
 class FormWidget : public QWidget {
  public:
   explicit FormWidget(TForm* form) : form_(form) {}
   TForm* form_;
+  bool eventFilter(QObject* o, QEvent* e) override;
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
+ private:
+  QPointer<QWindow> watched_;  // the native window whose exposures are watched
 };
 
 class PaintWidget : public QWidget {
@@ -26,6 +36,7 @@ class PaintWidget : public QWidget {
   QImage* image_ = nullptr;
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
@@ -42,6 +53,7 @@ class GridWidget : public QAbstractScrollArea {
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;

@@ -459,6 +459,7 @@ TEST(AdvertsStartUp, MissingRekFolderShowsTheErrorAndGoesOn) {
     probe.stop();
     limit.stop();
     Form1 = testWindow;
+    Application.MainForm = testWindow;
     Form2 = nullptr;
     Form3 = nullptr;
     Form4 = nullptr;

@@ -34,9 +34,9 @@ class CorrectionTest : public ::testing::Test {
   }
   void TearDown() override { Form5->Hide(); }
   void Activate() {
-    other.show();
-    QApplication::setActiveWindow(&other);
-    Pump(10);
+    // Another window of the program had the focus: coming back from
+    // another program's window would activate nothing.
+    ShowMainWindow();
     Form5->ShowModeless();
     QApplication::setActiveWindow(Form5->Widget());
     Form5->Edit1.SetFocus();
@@ -59,7 +59,6 @@ class CorrectionTest : public ::testing::Test {
   }
   static std::string Clue() { return U(Form5->Edit2.Text()); }
   ScratchFolder dir;
-  QWidget other;
 };
 
 TEST_F(CorrectionTest, ActivationSelectsHelpPageAndShowsCount) {
@@ -372,7 +371,7 @@ TEST_F(CorrectionTest, OpenedFromThePanel) {
   EXPECT_TRUE(Form5->Visible());
   EXPECT_FALSE(Form1->Panel2.Visible());
   EXPECT_TRUE(Form1->Panel1.Visible());
-  EXPECT_EQ(HelpTopic, 1);  // left to the window's activation
+  EXPECT_EQ(HelpTopic, 2);  // by the window's activation, which comes with its showing
   // Loaded already: a second opening keeps the store in memory.
   Form5->Hide();
   SetStore({"а 1", "б 2"});

@@ -2,6 +2,13 @@
 // settings panel.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
@@ -148,6 +155,136 @@ TEST_F(FrameTest, SettingsPanel) {
   PressKey(Qt::Key_Escape);  // Esc closes the panel the same way
   EXPECT_FALSE(Form1->Panel2.Visible());
   EXPECT_EQ(Kaleidoscope, 0);
+}
+
+// Every modal window that comes up is recorded (its caption, and the text
+// of a message box) and closed as Escape would close it.
+class ModalsSeen {
+ public:
+  ModalsSeen() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || w == last_) return;
+      last_ = w;
+      std::string seen = w->windowTitle().toStdString();
+      if (auto* box = qobject_cast<QMessageBox*>(w)) seen += ": " + box->text().toStdString();
+      All.push_back(seen);
+      if (auto* d = qobject_cast<QDialog*>(w)) QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+    });
+    timer_.start(20);
+  }
+  std::vector<std::string> All;
+ private:
+  QTimer timer_;
+  QPointer<QWidget> last_;
+};
+
+// The key table pressed through the window as a user presses it, each key
+// with the trace its operation leaves; then the same keys while Edit1 has
+// the focus, which leave none.
+TEST_F(FrameTest, KeyTableThroughTheWindow) {
+  ScratchFolder dir;
+  dir.Write("pic/vk.htm", "<html></html>");
+  struct Case {
+    int key;
+    const char* seen;                     // a modal window expected, or null
+    std::function<bool()> done;           // the operation's trace
+  };
+  const std::string none = "nothing.dct";  // no such dictionary: a build or refill fails to load it
+  const Case cases[] = {
+      {Qt::Key_F1, nullptr, [] { return false; }},  // checked by the browser below
+      {Qt::Key_F2, "Сохранение кроссворда в файле", [] { return true; }},
+      {Qt::Key_F3, "Загрузка кроссворда из файла", [] { return true; }},
+      {Qt::Key_F4, nullptr, [] { return EraserOn == 1; }},
+      {Qt::Key_F5, "Velkor: File not found.", [] { return true; }},
+      {Qt::Key_F6, nullptr, [] { return Filling == 0; }},
+      {Qt::Key_F7, "Velkor: File not found.", [] { return true; }},
+      {Qt::Key_F8, nullptr, [] { return U(Form1->Caption()) == "Чисто поле"; }},
+      {Qt::Key_F9, nullptr, [] { return AnswersShown == 1; }},
+      {Qt::Key_F10, nullptr, [] { return PatternModified == 1 && WordCount != 5; }},
+      {Qt::Key_F11, nullptr, [] { return false; }},
+      {Qt::Key_F12, nullptr, [] { return WordInput[2] == WordText[2]; }},
+      {Qt::Key_Delete, nullptr, [] { return WordInput[1].empty(); }},
+  };
+  for (bool inEdit1 : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.key - Qt::Key_F1 + 1) + (inEdit1 ? " in Edit1" : ""));
+      MakeSmallCrossword();
+      Form1->SetCaption("Velkor");
+      EraserOn = 0;
+      Filling = c.key == Qt::Key_F6 ? 1 : 0;
+      Score = 5;
+      PatternModified = 0;
+      DictLoaded = 0;
+      DictFileName = none;
+      WordInput[1] = W("сл");
+      if (inEdit1) {
+        Form1->Panel2.Show();
+        Form1->Edit1.SetFocus();
+        Pump(10);
+        ASSERT_TRUE(Form1->Edit1.Focused());
+      } else {
+        Form1->Panel2.Hide();
+        Form1->Grid1.SetFocus();
+      }
+      UrlRecorder browser;
+      ModalsSeen modals;
+      PressKey(c.key);
+      Pump(100);
+      const bool done = c.done();
+      Filling = 0;
+      if (inEdit1) {
+        EXPECT_TRUE(modals.All.empty()) << modals.All.front();
+        EXPECT_TRUE(browser.Urls.empty());
+        if (!c.seen) EXPECT_FALSE(done);
+        EXPECT_EQ(U(WordInput[1]), "сл");
+        continue;
+      }
+      if (c.seen) {
+        ASSERT_EQ(modals.All.size(), 1u);
+        EXPECT_EQ(modals.All[0], c.seen);
+      } else {
+        EXPECT_TRUE(modals.All.empty()) << modals.All.front();
+      }
+      if (c.key == Qt::Key_F1) {
+        ASSERT_EQ(browser.Urls.size(), 1u);
+        EXPECT_EQ(browser.Urls[0].toLocalFile().toStdString(), dir.Path() + "/pic/vk.htm");
+      } else {
+        EXPECT_TRUE(browser.Urls.empty());
+      }
+      if (c.key == Qt::Key_F11) {
+        EXPECT_EQ(WordCount, 5);
+        EXPECT_EQ(Form1->Caption(), "Velkor");
+        EXPECT_EQ(U(WordInput[1]), "сл");
+      } else if (!c.seen && c.key != Qt::Key_F1) {
+        EXPECT_TRUE(done);
+      }
+    }
+  }
+  Form1->Panel2.Hide();
+  Form1->Grid1.SetFocus();
+  AnswersShown = 0;
+  EraserOn = 0;
+}
+
+// A failing creation step (the sound of the crossword loaded at start
+// cannot be played: no snd folder) shows the error box and skips the steps
+// after it: the score and the dictionary line keep their design texts.
+TEST_F(FrameTest, FailingCreationStepSkipsTheRest) {
+  ScratchFolder dir;
+  QFile::copy(QString::fromStdString(SourceDir() + "/assets/data/1.vk"), QString::fromStdString(dir.Data() + "/1.vk"));
+  TForm1* keep = Form1;
+  Form1 = new TForm1;
+  ModalsSeen modals;
+  Guard([] { Form1->FormCreate(); });
+  Pump(50);
+  ASSERT_EQ(modals.All.size(), 1u);
+  EXPECT_EQ(modals.All[0].rfind("Velkor: ", 0), 0u) << modals.All[0];
+  EXPECT_GT(WordCount, 0);  // the crossword was loaded before the sound
+  EXPECT_EQ(Form1->Label3.Caption(), "Lb3");
+  EXPECT_EQ(Form1->Label6.Caption(), "Label6");
+  delete Form1;
+  Form1 = keep;
 }
 
 }  // namespace

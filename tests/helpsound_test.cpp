@@ -57,6 +57,17 @@ TEST_F(HelpSoundTest, MissingPicFolderOpensNothing) {
 }
 
 TEST_F(HelpSoundTest, ActivatingTheMainWindowSelectsTheMainPage) {
+  Form1->Widget()->hide();
+  ShowMainWindow();
+  // Back from another window of the program: the main page.
+  TForm palette;
+  palette.ShowModeless();
+  QApplication::setActiveWindow(palette.Widget());
+  Pump(20);
+  HelpTopic = 2;
+  ShowMainWindow();
+  EXPECT_EQ(HelpTopic, 0);
+  // Back from another program's window: nothing changes.
   QWidget other;
   other.show();
   other.activateWindow();
@@ -64,7 +75,7 @@ TEST_F(HelpSoundTest, ActivatingTheMainWindowSelectsTheMainPage) {
   Pump(20);
   HelpTopic = 2;
   ShowMainWindow();
-  EXPECT_EQ(HelpTopic, 0);
+  EXPECT_EQ(HelpTopic, 2);
   Form1->Widget()->hide();
 }
 

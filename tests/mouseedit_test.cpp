@@ -77,6 +77,10 @@ class MouseEditTest : public ::testing::Test {
     QTest::mouseRelease(Box(), button, {}, Centre(cells.back().first, cells.back().second));
   }
   static TColor CellColour(int c, int r) { return Form1->Paint.Canvas.Pixel(16 * c + 14, 16 * r + 14); }
+  // What the screen shows, once the event loop has run until nothing is
+  // pending: a repaint elsewhere in the window must not redraw the field.
+  static TColor Shown(int x, int y) { return ScreenPixel(Box(), x, y); }
+  static TColor ShownCell(int c, int r) { return Shown(16 * c + 14, 16 * r + 14); }
   static QString Hint8() { return Form1->SpeedButton8.Widget()->toolTip(); }
 };
 
@@ -86,12 +90,13 @@ TEST_F(MouseEditTest, PencilStrokesMakeCellsAndTheSlotsAreFoundOnRelease) {
   EXPECT_EQ(PatternModified, 1);
   EXPECT_EQ(PenDown, 0);
   EXPECT_EQ(CellsDrawn, 0);
+  Settle();
   for (int x = 2; x <= 6; ++x) {
     EXPECT_EQ(CellKind[x][4], 1) << x;
     EXPECT_EQ(CellLetter[x][4], ':') << x;
-    EXPECT_EQ(CellColour(x, 4), WordCellColor) << x;
+    EXPECT_EQ(ShownCell(x, 4), WordCellColor) << x;  // no word, but they stay
   }
-  EXPECT_EQ(CellColour(7, 4), FieldColor);
+  EXPECT_EQ(ShownCell(7, 4), FieldColor);
   EXPECT_EQ(WordCount, 0);  // a run without a crossing is no word yet
   Stroke({{4, 2}, {4, 3}, {4, 4}, {4, 5}, {4, 6}});
   // Found again: one across and one down word crossing in (4, 4).
@@ -106,6 +111,16 @@ TEST_F(MouseEditTest, PencilStrokesMakeCellsAndTheSlotsAreFoundOnRelease) {
   EXPECT_EQ(WordDir[2], 1);
   EXPECT_EQ(Form1->Grid1.Cells(0, 0), "  2");
   EXPECT_EQ(Form1->Grid1.Cells(0, 1), "  1");
+}
+
+TEST_F(MouseEditTest, CellsDrawnAfterABuildStayOnScreen) {
+  MakeSmallCrossword();
+  // A run without a crossing: no word, but the cells are drawn.
+  Stroke({{8, 10}, {9, 10}, {10, 10}, {11, 10}});
+  EXPECT_EQ(WordCount, 3 + 2);
+  Settle();
+  for (int x = 8; x <= 11; ++x) EXPECT_EQ(ShownCell(x, 10), WordCellColor) << x;
+  EXPECT_EQ(ShownCell(12, 10), FieldColor);
 }
 
 TEST_F(MouseEditTest, PressAndReleaseWithoutMoveChangesNothing) {
@@ -134,8 +149,9 @@ TEST_F(MouseEditTest, EraserAndToolSwitch) {
   EXPECT_EQ(CellLetter[2][2], '.');
   EXPECT_EQ(CellKind[2][1], 0);
   EXPECT_EQ(CellLetter[2][1], '.');
-  EXPECT_EQ(CellColour(2, 2), clBlack);
-  EXPECT_EQ(CellColour(2, 1), clBlack);
+  Settle();
+  EXPECT_EQ(ShownCell(2, 2), clBlack);
+  EXPECT_EQ(ShownCell(2, 1), clBlack);
   EXPECT_EQ(CellsErased, 0);
   // Found again: слово, сук, оса, and the clues are gone.
   EXPECT_EQ(WordCount, 3);
@@ -294,14 +310,14 @@ TEST_F(MouseEditTest, ClearField) {
   EXPECT_EQ(CurX, 10);
   EXPECT_EQ(CurY, 10);
   // The empty grid, with a 16 by 16 mark on the middle cell that is paint
-  // only.
-  TCanvas& canvas = Form1->Paint.Canvas;
-  EXPECT_EQ(CellColour(0, 0), FieldColor);
-  EXPECT_EQ(CellColour(2, 1), FieldColor);
-  EXPECT_EQ(CellColour(10, 10), WrongEntryColor);
-  EXPECT_EQ(canvas.Pixel(16 * 10 + 1, 16 * 10 + 1), WrongEntryColor);
-  EXPECT_EQ(canvas.Pixel(16 * 10 + 15, 16 * 10 + 8), clGray);
-  EXPECT_EQ(canvas.Pixel(16 * 10 + 8, 16 * 10 + 15), clGray);
+  // only; it stays on screen once the caption and the list are repainted.
+  Settle();
+  EXPECT_EQ(ShownCell(0, 0), FieldColor);
+  EXPECT_EQ(ShownCell(2, 1), FieldColor);
+  EXPECT_EQ(ShownCell(10, 10), WrongEntryColor);
+  EXPECT_EQ(Shown(16 * 10 + 1, 16 * 10 + 1), WrongEntryColor);
+  EXPECT_EQ(Shown(16 * 10 + 15, 16 * 10 + 8), clGray);
+  EXPECT_EQ(Shown(16 * 10 + 8, 16 * 10 + 15), clGray);
   EXPECT_EQ(CellLetter[10][10], '.');
 }
 

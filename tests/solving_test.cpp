@@ -27,6 +27,11 @@ class SolvingTest : public ::testing::Test {
   }
   // The pixel in the middle of a cell, away from its letter.
   TColor CellColour(int x, int y) { return Form1->Paint.Canvas.Pixel(16 * x + 14, 16 * y + 14); }
+  // The same pixel as the screen shows it once the event loop has run.
+  TColor ShownColour(int x, int y) {
+    Settle();
+    return ScreenPixel(Form1->Paint.Widget(), 16 * x + 14, 16 * y + 14);
+  }
   void CopyPictures() {
     QDir().mkpath(QString::fromStdString(dir.Path() + "/pic"));
     for (int i = 1; i <= 17; ++i) {
@@ -115,8 +120,13 @@ TEST_F(SolvingTest, CheckWithWrongWords) {
   EXPECT_EQ(U(Form1->Label2.Caption()), "Не угадано 3 сл.");
   EXPECT_TRUE(Form1->Label2.Visible());
   EXPECT_FALSE(Form1->Label1.Visible());
-  // The typed letters of wrong words lie on the wrong-answer colour.
-  EXPECT_EQ(CellColour(0, 1), WrongEntryColor);  // сок: its second cell
+  // The typed letters of wrong words lie on the wrong-answer colour, also
+  // for a wrong answer of full length, and stay so once the message line
+  // has been painted: the repaint beside the field does not redraw it.
+  EXPECT_EQ(ShownColour(0, 1), WrongEntryColor);  // сок: its second cell
+  EXPECT_EQ(ShownColour(4, 1), WrongEntryColor);  // ос: its first cell
+  // Right words are not redrawn: слово keeps the highlight of the selection.
+  EXPECT_EQ(ShownColour(1, 0), WordCellColor ^ clPurple);
   EXPECT_EQ(Rewarded, 0);
   PressKey(Qt::Key_Return);
   EXPECT_FALSE(Form1->Label2.Visible());

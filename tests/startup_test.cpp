@@ -36,6 +36,7 @@ void RunProgram(const std::function<void()>& atStart) {
   limit.start(30000);
   ProgramMain();
   Form1 = testWindow;
+  Application.MainForm = testWindow;
   Form2 = nullptr;
   Form3 = nullptr;
   Form4 = nullptr;

@@ -40,16 +40,15 @@ class StatisticsTest : public ::testing::Test {
   // Shows the window, activates it anew (another window had the focus) and
   // paints it as the screen would.
   void ShowActivated() {
-    other.show();
-    QApplication::setActiveWindow(&other);
-    Pump(10);
+    // Another window of the program had the focus: coming back from
+    // another program's window would activate nothing.
+    ShowMainWindow();
     Form4->ShowModeless();
     QApplication::setActiveWindow(Form4->Widget());
     Pump(20);
     Form4->Widget()->repaint();
   }
   ScratchFolder dir;
-  QWidget other;
 };
 
 // The pixels of a bar of width w in row L: a navy outline around a blue

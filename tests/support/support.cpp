@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QScreen>
+#include <QThread>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -147,7 +150,11 @@ void ShowMainWindow() {
   w->show();
   w->raise();
   w->activateWindow();
-  QApplication::setActiveWindow(w);
+  // On an X server the window manager decides; elsewhere nobody would.
+  if (OnX11()) {
+    if (!QTest::qWaitForWindowActive(w, 3000)) std::fprintf(stderr, "the main window did not become active\n");
+  }
+  else QApplication::setActiveWindow(w);
   Pump(20);
 }
 
@@ -168,6 +175,40 @@ void Pump(int ms) {
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+void Settle() {
+  // Runs what is pending until a pass finds nothing (a repeating timer may
+  // keep it busy: bounded). An X server answers in its own time, so there
+  // the loop also runs for a moment for what it may still send (exposures,
+  // activation) and is then drained again.
+  QAbstractEventDispatcher* d = QThread::currentThread()->eventDispatcher();
+  auto drain = [d] {
+    QElapsedTimer t;
+    t.start();
+    QCoreApplication::sendPostedEvents();
+    while (d->processEvents(QEventLoop::AllEvents) && t.elapsed() < 1000) QCoreApplication::sendPostedEvents();
+  };
+  drain();
+  if (OnX11()) {
+    Pump(80);
+    drain();
+  }
+}
+
+QImage OnScreen(QWidget* w) {
+  QWidget* top = w->window();
+  const QPoint at = w->mapTo(top, QPoint(0, 0));
+  return top->screen()->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+unsigned ScreenPixel(QWidget* w, int x, int y) {
+  QWidget* top = w->window();
+  const QPoint at = w->mapTo(top, QPoint(x, y));
+  const QRgb p = top->screen()->grabWindow(top->winId(), at.x(), at.y(), 1, 1).toImage().pixel(0, 0);
+  return static_cast<unsigned>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
 }
 
 namespace {
@@ -191,6 +232,7 @@ int main(int argc, char** argv) {
   Application.Title = "Velkor";
   ::testing::InitGoogleTest(&argc, argv);
   Form1 = new TForm1;
+  Application.MainForm = Form1;
   int rc = RUN_ALL_TESTS();
   delete Form1;
   return rc;

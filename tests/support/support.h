@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -83,6 +84,17 @@ class UrlRecorder : public QObject {
 
 // Runs pending events for up to `ms` milliseconds.
 void Pump(int ms);
+// Runs the event loop until nothing is pending (within a bound), as the
+// screen would have it before a user looks: repaints, exposures, activation.
+void Settle();
+// True on a real X server (the xcb platform), false offscreen.
+bool OnX11();
+// What the screen shows of a widget: its window's pixels read back from the
+// window system (on offscreen, from the window's backing store), without
+// painting anything again.
+QImage OnScreen(QWidget* w);
+// One pixel of it, as a Windows colour value (red in the lowest byte).
+unsigned ScreenPixel(QWidget* w, int x, int y);
 
 // Windows-1251 text from a UTF-8 literal, for comparing with program state.
 inline std::string W(const char* utf8) { return Utf8ToCp1251(utf8); }

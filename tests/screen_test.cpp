@@ -1,0 +1,231 @@
+// What the screen shows, and when, in the order a desktop's window system
+// gives: a field uncovered again, activation on the return from a dialog,
+// the statistics window's first painting, and the end of the program when
+// the main window closes. Runs offscreen and on a real X server with a
+// window manager.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "dictionary/charcode.h"
+#include "dictionary/diction.h"
+#include "mainwindow/otherforms.h"
+#include "mainwindow/program.h"
+#include "mainwindow/solving.h"
+#include "mainwindow/vk1u1_4.h"
+#include "shared/um.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/support.h"
+
+namespace {
+
+TColor ShownCell(int x, int y) { return ScreenPixel(Form1->Paint.Widget(), 16 * x + 14, 16 * y + 14); }
+
+// Shows a window of the program and waits until the window system has made
+// it the active one.
+void ShowActive(TForm& f) {
+  f.ShowModeless();
+  if (OnX11()) {
+    if (!QTest::qWaitForWindowActive(f.Widget(), 3000)) ADD_FAILURE() << "the window did not become active";
+  } else {
+    QApplication::setActiveWindow(f.Widget());
+  }
+  Settle();
+}
+
+TEST(Screen, UncoveredFieldShowsWhatChangedMeanwhile) {
+  if (!OnX11()) GTEST_SKIP() << "only a window system uncovers a window";
+  ScratchFolder dir;
+  ShowMainWindow();
+  MakeSmallCrossword();
+  Settle();
+  QWidget* box = Form1->Paint.Widget();
+  ASSERT_EQ(ShownCell(1, 2), WordCellColor);
+  // Another program's window over the left part of the words.
+  QWidget cover(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+  cover.setGeometry(QRect(box->mapToGlobal(QPoint(0, 0)), QSize(40, 60)));
+  cover.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover, 3000));
+  Settle();
+  RevealAllWords();  // draws nothing itself
+  Settle();
+  cover.hide();
+  Settle();
+  // The uncovered part is painted again by the window's paint handler,
+  // which shows the answers now filled in.
+  EXPECT_EQ(ShownCell(1, 2), FoundWordColor);  // книга, second letter
+  EXPECT_EQ(ShownCell(0, 1), FoundWordColor);  // сук, second letter
+}
+
+TEST(Screen, AnswerCheckPauseShowsItsMarks) {
+  if (!OnX11()) GTEST_SKIP() << "another X client looks at the screen during the pause";
+  ScratchFolder dir;
+  ShowMainWindow();
+  MakeSmallCrossword();
+  RevealAllWords();
+  WordInput[3] = W("сок");  // wrong, of full length
+  Form1->Label2.Hide();
+  Form1->Label1.Show();
+  Settle();
+  // Another program takes a picture of the window in the middle of the
+  // pause, while this one handles no events.
+  const QString shot = QString::fromStdString(dir.Path() + "/pause.png");
+  const QString id = QString::number(Form1->Widget()->winId());
+  std::thread camera([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const std::string cmd = "import -window " + id.toStdString() + " " + shot.toStdString();
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+  });
+  QElapsedTimer t;
+  t.start();
+  CheckAnswers();
+  const qint64 paused = t.elapsed();
+  camera.join();
+  ASSERT_GE(paused, 1000);
+  QImage during(shot);
+  ASSERT_FALSE(during.isNull());
+  const QPoint field = Form1->Paint.Widget()->mapTo(Form1->Widget(), QPoint(0, 0));
+  auto colour = [&](QPoint p) {
+    const QRgb c = during.pixel(p);
+    return static_cast<TColor>(RGBColor(qRed(c), qGreen(c), qBlue(c)));
+  };
+  EXPECT_EQ(colour(field + QPoint(16 * 0 + 14, 16 * 1 + 14)), WrongEntryColor);  // сок, second cell
+  // The message line in its bold maroon letters.
+  const QRect message(Form1->Label2.Left(), Form1->Label2.Top(), Form1->Label2.Width(), Form1->Label2.Height());
+  bool maroon = false;
+  for (int x = message.left(); x <= message.right(); ++x)
+    for (int y = message.top(); y <= message.bottom(); ++y) maroon |= colour(QPoint(x, y)) == clMaroon;
+  EXPECT_TRUE(maroon);
+  PressKey(Qt::Key_Return);  // takes the message away
+}
+
+TEST(Screen, ReturnFromAFileDialogActivatesNothing) {
+  ScratchFolder dir;
+  for (const char* page : {"vk.htm", "vk1.htm"}) dir.Write(std::string("pic/") + page, "<html></html>");
+  Filling = 0;
+  DictModified = 0;
+  ShowMainWindow();
+  Form1->SpeedButton13Click();  // the settings panel
+  ASSERT_EQ(HelpTopic, 1);
+  {
+    ModalAnswerer answer;
+    answer.FileName("");  // "Выбор", then Cancel
+    Form1->SpeedButton14.Click();
+  }
+  Settle();
+  EXPECT_TRUE(Form1->Panel2.Visible());
+  EXPECT_EQ(HelpTopic, 1);
+  {
+    UrlRecorder browser;
+    PressKey(Qt::Key_F1);
+    ASSERT_EQ(browser.Urls.size(), 1u);
+    EXPECT_EQ(browser.Urls[0].toLocalFile().toStdString(), dir.Path() + "/pic/vk1.htm");
+  }
+  // Back from another window of the program the main window's activation
+  // counts, also with the panel open.
+  TForm other;
+  ShowActive(other);
+  ShowMainWindow();
+  Settle();
+  EXPECT_EQ(HelpTopic, 0);
+  other.Hide();
+  Form1->SpeedButton12Click();
+}
+
+int RowTop(int length) { return 56 + (length - 3) * 16; }
+
+TEST(Screen, StatisticsWindowShowsTheCountsOfItsOpening) {
+  ScratchFolder dir;
+  if (!Form4) Form4 = new TForm4;
+  ShowMainWindow();
+  for (Word& n : LengthHistogram) n = 0;
+  DictLoaded = 1;
+  Filling = 0;
+  auto setStore = [](int length, int count, const char* name) {
+    for (int i = 1; i <= count; ++i) DictEntries[i] = std::string(length, W("а")[0]) + W(" подсказка");
+    DictCount = static_cast<Word>(count);
+    DictFileName = name;
+  };
+  auto opened = [] {
+    Form1->SpeedButton15.Click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form4->Widget(), 3000));
+    Settle();
+  };
+  QWidget* w = Form4->Widget();
+  setStore(4, 10, "a.dct");
+  opened();
+  // The first opening: the count and the bar of the only length, full width.
+  EXPECT_EQ(Form4->Label19.Caption(), "10");
+  EXPECT_EQ(ScreenPixel(w, 89, RowTop(4) + 5), clBlue);
+  EXPECT_EQ(ScreenPixel(w, 223, RowTop(4) + 5), clBlue);
+  EXPECT_EQ(ScreenPixel(w, 89, RowTop(6) + 5), clBtnFace);
+  // Closed, another dictionary, opened again: its own chart.
+  w->close();
+  Settle();
+  setStore(6, 3, "b.dct");
+  opened();
+  EXPECT_EQ(U(Form4->Caption()), "Словарь b.dct");
+  EXPECT_EQ(ScreenPixel(w, 223, RowTop(6) + 5), clBlue);
+  EXPECT_EQ(ScreenPixel(w, 89, RowTop(4) + 5), clBtnFace);
+  Form4->Hide();
+}
+
+TEST(Screen, ClosingTheMainWindowEndsTheProgramAndKeepsTheDictionary) {
+  ScratchFolder dir;
+  std::filesystem::copy(SourceDir() + "/assets", dir.Path(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  // The program makes its own windows; the tests' ones wait meanwhile.
+  TForm1* testWindow = Form1;
+  TForm4* testStatistics = Form4;
+  testWindow->Widget()->hide();
+  ModalAnswerer answer;
+  answer.Press("OK");  // the count of the dictionary just loaded
+  bool ran = false, ranOut = false, othersHidden = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    if (ran || QApplication::activeModalWidget() || !Form5 || !Form1->Visible()) return;
+    ran = true;
+    // The correction window open, an entry added, the main window closed.
+    Form1->SpeedButton13Click();
+    Form1->SpeedButton17.Click();
+    Settle();
+    Form5->Edit1.SetText(W("заслонка"));
+    Form5->Edit2.SetText(W("Перегородка в печи"));
+    Form5->SpeedButton4.Click();
+    Form1->Close();
+  });
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, &probe, [&] { othersHidden = Form5 && !Form5->Visible(); });
+  probe.start(50);
+  QTimer limit;  // never hang
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [&] {
+    ranOut = true;
+    QApplication::quit();
+  });
+  limit.start(15000);
+  ProgramMain();
+  probe.stop();
+  limit.stop();
+  Form1 = testWindow;
+  Application.MainForm = testWindow;
+  Form2 = nullptr;
+  Form3 = nullptr;
+  Form4 = testStatistics;
+  Form5 = nullptr;
+  ASSERT_TRUE(ran);
+  EXPECT_FALSE(ranOut) << "the program went on after its main window closed";
+  EXPECT_TRUE(othersHidden);
+  std::string entry;
+  for (char ch : W("заслонка Перегородка в печи")) entry.push_back(static_cast<char>(EncodeChar(ch)));
+  entry.push_back('\0');
+  EXPECT_NE(dir.Read("data/slovar.dct").find(entry), std::string::npos);
+}
+
+}  // namespace
