@@ -264,13 +264,12 @@ TEST_F(ClickTest, ReleaseAnywhereClicksThePressedRow) {
     EXPECT_EQ(CurLen, WordLen[7]);
     EXPECT_EQ(CurDir, WordDir[7]);
     TypeText("в");
-    Pump(20);
+    Settle();
     EXPECT_EQ(U(WordInput[7]), "в");
     for (int k = 1; k <= WordCount; ++k)
       if (k != 7) EXPECT_TRUE(WordInput[k].empty()) << k;
     // The letter's cell shows the typed colour on screen.
-    const QImage shown = Form1->Paint.Widget()->grab().toImage();
-    EXPECT_EQ(shown.pixel(16 * WordX[7] + 14, 16 * WordY[7] + 14) & 0xFFFFFF, 0xC8F0C8u);
+    EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), 16 * WordX[7] + 14, 16 * WordY[7] + 14) & 0xFFFFFF, 0xC8F0C8u);
   }
   // A press past the last row selects nothing, and its release clicks
   // nothing, also after a press on a row whose release went elsewhere (to a
