@@ -9,6 +9,7 @@
 #include "construction/generate.h"
 #include "construction/slots.h"
 #include "dictionary/dictfile.h"
+#include "files/settingsfile.h"
 #include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
@@ -88,6 +89,34 @@ TEST_F(BuildTest, CompleteBuild) {
   EXPECT_FALSE(Form1->ProgressBar1.Visible());
   EXPECT_EQ(DictModified, 1);  // the used entries moved to the end
   EXPECT_EQ(EraserOn, 0);
+}
+
+// The pattern a build fills, worked out for fixed seeds by
+// tools/model_patterns.py ("build FIELD MINCELLS SEED"):
+//   19 cells, minimum 4, seed 2662: the pattern of seed 2662 has the words
+//     but fails the rule on the centre cell; seed 2663 is taken, and 16 of
+//     its cells lie in no word and are removed;
+//   61 cells (a maximised window) with the shipped settings: the pattern of
+//     the centred square, filled completely.
+TEST_F(BuildTest, FixedSeedsBuildTheModelsPatterns) {
+  struct Case { int field, minimum, tries; std::uint32_t seed; PatternSummary pattern; bool complete; } cases[] = {
+      {19, 4, 64, 2662, {22, 133, 0x73939ab810ac6fc8ull}, false},
+      {61, kDefaultMinCells, kDefaultMaxFillTries, 1000, {80, 436, 0x3972189ed1978c49ull}, true},
+  };
+  for (const auto& c : cases) {
+    Form1->Paint.SetBounds(8, 8, 16 * c.field, 16 * c.field);
+    MinCells = static_cast<Byte>(c.minimum);
+    MaxFillTries = static_cast<Byte>(c.tries);
+    PatternSeed = c.seed;
+    ModalAnswerer none;
+    PressKey(Qt::Key_F5);
+    ASSERT_EQ(FieldCols, c.field);
+    EXPECT_EQ(SummariseField(), c.pattern) << c.field << " cells, seed " << c.seed;
+    if (c.complete) {
+      EXPECT_EQ(HasCrossword, 1) << U(Form1->Caption());
+      EXPECT_EQ(U(Form1->Caption()), "Новый кроссворд " + std::to_string(c.pattern.words) + " сл");
+    }
+  }
 }
 
 TEST_F(BuildTest, StopWithSecondPressOrF6) {
