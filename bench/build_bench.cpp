@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,13 +59,29 @@ void RestoreStore() {
 
 struct Build {
   bool complete = false;
-  int words = 0;
-  double ms = 0;
+  int words = 0, attempts = 0;
+  double ms = 0, cpuMs = 0;
 };
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+// The processor time of the whole process: unlike the wall clock it does
+// not grow when other programs take the machine.
+double CpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The attempts that the fill counted, from its caption.
+int Attempts = 0;
+void WatchCaption() {
+  const std::string head = RU("Заполнение, ");
+  const std::string& c = Form1->Caption();
+  if (c.rfind(head, 0) == 0) Attempts = static_cast<int>(TextToNumber(c.substr(head.size())));
 }
 
 // The window as it stands between two presses: everything painted.
@@ -85,14 +102,18 @@ Build RunBuild(int i, bool dispatch) {
   HasCrossword = 0;
   PatternSeed = kFirstSeed + kSeedStep * static_cast<std::uint32_t>(i);
   Settle();
+  Attempts = 0;
   Application.DispatchEnabled = dispatch;
   auto t0 = std::chrono::steady_clock::now();
+  const double c0 = CpuMs();
   BuildNewCrossword();
   Build b;
   b.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  b.cpuMs = CpuMs() - c0;
   Application.DispatchEnabled = true;
   b.complete = HasCrossword == 1;
   b.words = WordCount;
+  b.attempts = Attempts;
   return b;
 }
 
@@ -165,6 +186,9 @@ int main(int argc, char** argv) {
   if (field != 21) Form1->Paint.SetBounds(Form1->Paint.Left(), Form1->Paint.Top(), 16 * field, 16 * field);
   DrawEmptyField();
   Form1->CheckBox3.SetChecked(false);
+  // At each placement: the attempts counted so far (the last ones of a fill
+  // that gives up come after its last placement and are not seen).
+  Form1->ProgressBar1.OnPositionSet = [](int) { WatchCaption(); };
   if (FieldCols != field || FieldRows != field) {
     std::fprintf(stderr, "the field is %d by %d cells, not %d\n", FieldCols, FieldRows, field);
     return 1;
@@ -179,16 +203,24 @@ int main(int argc, char** argv) {
   // The builds of a session.
   const std::vector<Build> session = RunBuilds(0, builds, true);
   int complete = 0, words = 0;
-  double worst = 0;
-  std::vector<double> ms;
-  for (const Build& b : session) {
+  double worst = 0, worstCpu = 0;
+  std::vector<double> ms, cpuMs;
+  for (std::size_t i = 0; i < session.size(); ++i) {
+    const Build& b = session[i];
+    if (b.ms > 1000)
+      std::printf("build %zu: %.0f ms (processor %.0f ms), %d words, %s, %d attempts before its last placement\n",
+                  i, b.ms, b.cpuMs, b.words,
+                  b.complete ? "complete" : "incomplete", b.attempts);
     ms.push_back(b.ms);
+    cpuMs.push_back(b.cpuMs);
     worst = std::max(worst, b.ms);
+    worstCpu = std::max(worstCpu, b.cpuMs);
     if (b.complete) {
       ++complete;
       words += b.words;
     }
   }
+  std::printf("by processor time: median %.1f ms, worst %.1f ms\n", Median(cpuMs), worstCpu);
   std::printf("mean words of a complete crossword: %.1f\n", complete ? static_cast<double>(words) / complete : 0.0);
 
   // Pairs of runs, dispatching on and off, each from the same order.
