@@ -10,8 +10,8 @@
 // the median and the worst time. Then P pairs (7 unless told) of runs of 20
 // builds, each run once with dispatching on and once off from the same
 // dictionary order, the two in turn first: the median of the pairs' ratios
-// is the price of keeping the window responsive, the range how far one pair
-// can stray. --field lays a field of that many cells (a maximised window
+// of processor time is the price of keeping the window responsive, the
+// range how far one pair can stray. --field lays a field of that many cells (a maximised window
 // has 61), --side sets the side of the square that patterns are made on.
 // A build moves on seed by seed until a pattern is accepted, so build i
 // starts from seed 1000 + 20000 i, beyond the generation's bound: with seeds
@@ -109,6 +109,11 @@ Build RunBuild(int i, bool dispatch) {
   BuildNewCrossword();
   Build b;
   b.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  // The processor time also takes in what the window does for the build
+  // once it has returned: without dispatching all of its painting comes
+  // then, with dispatching what was held back. The idle waits cost next to
+  // nothing.
+  Settle();
   b.cpuMs = CpuMs() - c0;
   Application.DispatchEnabled = true;
   b.complete = HasCrossword == 1;
@@ -120,6 +125,11 @@ Build RunBuild(int i, bool dispatch) {
 double TotalMs(const std::vector<Build>& builds) {
   double ms = 0;
   for (const Build& b : builds) ms += b.ms;
+  return ms;
+}
+double TotalCpuMs(const std::vector<Build>& builds) {
+  double ms = 0;
+  for (const Build& b : builds) ms += b.cpuMs;
   return ms;
 }
 
@@ -224,7 +234,7 @@ int main(int argc, char** argv) {
   std::printf("mean words of a complete crossword: %.1f\n", complete ? static_cast<double>(words) / complete : 0.0);
 
   // Pairs of runs, dispatching on and off, each from the same order.
-  std::vector<double> ratios;
+  std::vector<double> ratios, wallRatios;
   for (int p = 0; p < pairs; ++p) {
     const int first = builds + p * kPairBuilds;
     SaveStore();
@@ -238,14 +248,24 @@ int main(int argc, char** argv) {
       if (on[i].complete != off[i].complete || on[i].words != off[i].words)
         std::printf("pair %d build %d: dispatch off built another crossword (%d/%d words)\n", p + 1, i,
                     off[i].words, on[i].words);
-    ratios.push_back(TotalMs(on) / TotalMs(off));
-    std::printf("pair %d: %d builds in %.0f ms with dispatch, %.0f ms without (ratio %.3f)\n", p + 1, kPairBuilds,
-                TotalMs(on), TotalMs(off), ratios.back());
+    wallRatios.push_back(TotalMs(on) / TotalMs(off));
+    ratios.push_back(TotalCpuMs(on) / TotalCpuMs(off));
+    std::printf("pair %d: %d builds in %.0f ms with dispatch, %.0f ms without (ratio %.3f); processor time "
+                "%.0f and %.0f ms (ratio %.3f)\n",
+                p + 1, kPairBuilds, TotalMs(on), TotalMs(off), wallRatios.back(), TotalCpuMs(on), TotalCpuMs(off),
+                ratios.back());
   }
+  // The figure is the processor time's: the wall clock also counts the
+  // waits for a processor that other programs hold, which come and go
+  // between two runs and swamp what dispatching adds.
   const double ratio = ratios.empty() ? 0 : Median(ratios);
   if (!ratios.empty())
-    std::printf("build dispatch ratio of %d pairs: median %.2f, range %.2f to %.2f\n", pairs, ratio,
-                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("build dispatch ratio of %d pairs: median %.2f, range %.2f to %.2f; by the wall clock median %.2f, "
+                "range %.2f to %.2f\n",
+                pairs, ratio, *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()), Median(wallRatios),
+                *std::min_element(wallRatios.begin(), wallRatios.end()),
+                *std::max_element(wallRatios.begin(), wallRatios.end()));
   std::printf("builds complete: %d of %d (target >= %d)\n", complete, builds, (97 * builds + 99) / 100);
   std::printf("build median: %.1f ms (target < 50), worst: %.1f ms (target < 2000)\n", Median(ms), worst);
   std::printf("build dispatch ratio: %.2f (target <= 1.05)\n", ratio);

@@ -67,6 +67,8 @@ class TimingApp : public QApplication {
   int depth = 0;
   std::map<std::string, std::pair<double, int>> spent;
 };
+TimingApp* App = nullptr;
+bool TimeEvents = false;  // Fill times the events of its fill
 
 using Rows = std::vector<std::string>;
 
@@ -192,9 +194,20 @@ Result Fill(const Rows& rows, bool dispatch, bool bar = true) {
   Application.ResetGapStats();
   auto t0 = std::chrono::steady_clock::now();
   const double c0 = CpuMs();
+  App->timing = TimeEvents;
   FillCrossword();
   Result r;
   r.ms = Since(t0);
+  // The processor time also takes in what the window does for the fill once
+  // it has ended: without dispatching all of its painting comes then, with
+  // dispatching what was held back. The idle waits cost next to nothing.
+  QElapsedTimer after;
+  after.start();
+  while (after.elapsed() < 150) {
+    QApplication::processEvents(QEventLoop::AllEvents);
+    QThread::msleep(5);
+  }
+  App->timing = false;
   r.cpuMs = CpuMs() - c0;
   r.gapMs = Application.LongestGapMs();
   Application.DispatchEnabled = true;
@@ -231,6 +244,7 @@ int main(int argc, char** argv) {
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("VELKOR_NO_SOUND", "1");
   TimingApp app(argc, argv);
+  App = &app;
   Application.Title = "Velkor";
 
   // A start folder with a copy of the shipped data folder.
@@ -298,9 +312,9 @@ int main(int argc, char** argv) {
   // One more round of the fills with dispatching, timing what the window
   // does in it.
   double dispatchedMs = 0;
-  app.timing = true;
+  TimeEvents = true;
   for (int p = 0; p < n; ++p) dispatchedMs += Fill(kPatterns[p], true).ms;
-  app.timing = false;
+  TimeEvents = false;
   std::printf("in %.0f ms of fills with dispatching:\n", dispatchedMs);
   for (const auto& [what, spent] : app.spent) std::printf("  %s: %.1f ms (%d)\n", what.c_str(), spent.first, spent.second);
 
@@ -314,13 +328,15 @@ int main(int argc, char** argv) {
                 p + 1, WordCount, shown[p].placed, shown[p].attempts, Median(on[p]), Median(off[p]),
                 Median(ratio[p]), gap, Median(own[p]));
   }
-  const double fillRatio = Median(fillRatios);
-  std::printf("fill dispatch ratio of %d pairs: median %.2f, range %.2f to %.2f; by processor time median %.2f, "
+  // The figure is the processor time's: the wall clock also counts the
+  // waits for a processor that other programs hold.
+  const double fillRatio = Median(fillCpuRatios);
+  std::printf("fill dispatch ratio of %d pairs: median %.2f, range %.2f to %.2f; by the wall clock median %.2f, "
               "range %.2f to %.2f\n",
-              kRepeats, fillRatio, *std::min_element(fillRatios.begin(), fillRatios.end()),
-              *std::max_element(fillRatios.begin(), fillRatios.end()), Median(fillCpuRatios),
-              *std::min_element(fillCpuRatios.begin(), fillCpuRatios.end()),
-              *std::max_element(fillCpuRatios.begin(), fillCpuRatios.end()));
+              kRepeats, fillRatio, *std::min_element(fillCpuRatios.begin(), fillCpuRatios.end()),
+              *std::max_element(fillCpuRatios.begin(), fillCpuRatios.end()), Median(fillRatios),
+              *std::min_element(fillRatios.begin(), fillRatios.end()),
+              *std::max_element(fillRatios.begin(), fillRatios.end()));
 
   // A full store of 16384 entries made from the starter entries, the later
   // rounds with a numbered clue, written by the program's own save.
