@@ -588,6 +588,10 @@ class PaintCounter : public QObject {
 // often than it handles events, and it goes on painting once the fill is over.
 TEST_F(FillTest, WindowPaintsDuringAndAfterAFill) {
   Form1->Show();
+  // The bar starts from empty, as after the start of the program: a test
+  // before may have left it on the value where this fill's placements end
+  // (833), and a bar that ends up where it was has nothing to repaint.
+  Form1->ProgressBar1.SetPosition(0);
   Pump(50);
   PaintCounter bar(Form1->ProgressBar1.Widget()), list(Form1->Grid1.Widget());
   Prepare(kComb);
