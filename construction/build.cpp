@@ -234,7 +234,13 @@ void RefillCrossword() {
   EmptyLettersAndAnswers();
   if (StopRequested) Filling = 0;
   else FillAndRotate();
-  CommonEnding();
+  // The advertisement goes away also when the ending's sound fails.
+  try {
+    CommonEnding();
+  } catch (...) {
+    if (Form3) Form3->Hide();
+    throw;
+  }
   if (Form3) Form3->Hide();
 }
 
