@@ -13,9 +13,9 @@ void SaveSettings();
 // The two construction options as bench/build_bench measured them over 400
 // builds on the opening field, the starter dictionary rotating as for a
 // user: 40 attempts and at least 28 words complete 390 of 400 builds (about
-// 36 words each), the median build 7 ms, the longest 1.7 s. More words
-// complete fewer builds; more attempts, or fewer, let some fills wander for
-// many seconds.
+// 36 words each), the median build 5 to 7 ms, the longest 1.3 to 1.7 s.
+// More words complete fewer builds; more attempts, or fewer, let some fills
+// wander for many seconds.
 constexpr std::uint8_t kDefaultMaxFillTries = 40;
 constexpr std::uint8_t kDefaultMinCells = 28;
 constexpr bool kDefaultNumberedExport = false;
