@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,47 @@
 #include "shared/um.h"
 
 namespace {
+
+// Where the time of the dispatching goes: the application adds up the time
+// of every paint event by the class of the widget painted, and of every
+// title change of a window.
+class TimingApp : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* o, QEvent* e) override {
+    if (!timing) return QApplication::notify(o, e);
+    const auto t0 = std::chrono::steady_clock::now();
+    ++depth;
+    const bool r = QApplication::notify(o, e);
+    --depth;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::string key;
+    if (e->type() == QEvent::Paint) {
+      key = std::string("paint ") + o->metaObject()->className();
+      if (o->parent()) key += std::string(" in ") + o->parent()->metaObject()->className();
+    } else if (e->type() == QEvent::UpdateRequest) {
+      key = "window repaints";
+    } else if (e->type() == QEvent::WindowTitleChange) {
+      key = "title changes";
+    }
+    if (!key.empty()) {
+      auto& slot = spent[key];
+      slot.first += ms;
+      ++slot.second;
+    }
+    if (depth == 0) {
+      auto& all = spent["all events"];
+      all.first += ms;
+      ++all.second;
+    }
+    return r;
+  }
+  bool timing = false;
+  int depth = 0;
+  std::map<std::string, std::pair<double, int>> spent;
+};
+TimingApp* App = nullptr;
+bool TimeEvents = false;  // Fill times the events of its fill
 
 using Rows = std::vector<std::string>;
 
@@ -152,9 +194,20 @@ Result Fill(const Rows& rows, bool dispatch, bool bar = true) {
   Application.ResetGapStats();
   auto t0 = std::chrono::steady_clock::now();
   const double c0 = CpuMs();
+  App->timing = TimeEvents;
   FillCrossword();
   Result r;
   r.ms = Since(t0);
+  // The processor time also takes in what the window does for the fill once
+  // it has ended: without dispatching all of its painting comes then, with
+  // dispatching what was held back. The idle waits cost next to nothing.
+  QElapsedTimer after;
+  after.start();
+  while (after.elapsed() < 150) {
+    QApplication::processEvents(QEventLoop::AllEvents);
+    QThread::msleep(5);
+  }
+  App->timing = false;
   r.cpuMs = CpuMs() - c0;
   r.gapMs = Application.LongestGapMs();
   Application.DispatchEnabled = true;
@@ -190,7 +243,8 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows as it comes
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("VELKOR_NO_SOUND", "1");
-  QApplication app(argc, argv);
+  TimingApp app(argc, argv);
+  App = &app;
   Application.Title = "Velkor";
 
   // A start folder with a copy of the shipped data folder.
@@ -228,8 +282,16 @@ int main(int argc, char** argv) {
   for (int rep = 0; rep < kRepeats; ++rep) {
     double sumOn = 0, sumOff = 0, cpuOn = 0, cpuOff = 0;
     for (int p = 0; p < n; ++p) {
-      Result a = Fill(kPatterns[p], true);
-      Result b = Fill(kPatterns[p], false);
+      // The two runs of a pair in turn first, so that a drift in the
+      // machine's load favours neither.
+      Result a, b;
+      if (rep % 2 == 0) {
+        a = Fill(kPatterns[p], true);
+        b = Fill(kPatterns[p], false);
+      } else {
+        b = Fill(kPatterns[p], false);
+        a = Fill(kPatterns[p], true);
+      }
       Result c = Fill(kPatterns[p], false, false);
       on[p].push_back(a.ms);
       off[p].push_back(b.ms);
@@ -247,6 +309,15 @@ int main(int argc, char** argv) {
     fillRatios.push_back(sumOn / sumOff);
     fillCpuRatios.push_back(cpuOn / cpuOff);
   }
+  // One more round of the fills with dispatching, timing what the window
+  // does in it.
+  double dispatchedMs = 0;
+  TimeEvents = true;
+  for (int p = 0; p < n; ++p) dispatchedMs += Fill(kPatterns[p], true).ms;
+  TimeEvents = false;
+  std::printf("in %.0f ms of fills with dispatching:\n", dispatchedMs);
+  for (const auto& [what, spent] : app.spent) std::printf("  %s: %.1f ms (%d)\n", what.c_str(), spent.first, spent.second);
+
   double longestGap = 0;
   for (int p = 0; p < n; ++p) {
     const double gap = Median(gaps[p]);
@@ -257,9 +328,15 @@ int main(int argc, char** argv) {
                 p + 1, WordCount, shown[p].placed, shown[p].attempts, Median(on[p]), Median(off[p]),
                 Median(ratio[p]), gap, Median(own[p]));
   }
-  const double fillRatio = Median(fillRatios);
-  std::printf("fills: dispatch ratio %.2f by the wall clock, %.2f by processor time\n", fillRatio,
-              Median(fillCpuRatios));
+  // The figure is the processor time's: the wall clock also counts the
+  // waits for a processor that other programs hold.
+  const double fillRatio = Median(fillCpuRatios);
+  std::printf("fill dispatch ratio of %d pairs: median %.2f, range %.2f to %.2f; by the wall clock median %.2f, "
+              "range %.2f to %.2f\n",
+              kRepeats, fillRatio, *std::min_element(fillCpuRatios.begin(), fillCpuRatios.end()),
+              *std::max_element(fillCpuRatios.begin(), fillCpuRatios.end()), Median(fillRatios),
+              *std::min_element(fillRatios.begin(), fillRatios.end()),
+              *std::max_element(fillRatios.begin(), fillRatios.end()));
 
   // A full store of 16384 entries made from the starter entries, the later
   // rounds with a numbered clue, written by the program's own save.
@@ -288,7 +365,7 @@ int main(int argc, char** argv) {
               Median(loadOff), loadRatio, Median(loadCpuRatios), Median(loadGaps));
   longestGap = std::max(longestGap, Median(loadGaps));
 
-  std::printf("fill dispatch ratio: %.2f (target <= 1.10)\n", fillRatio);
+  std::printf("fill dispatch ratio: %.2f (target <= 1.05)\n", fillRatio);
   std::printf("load dispatch ratio: %.2f (target <= 1.50)\n", loadRatio);
   std::printf("longest dispatch gap: %.1f ms (target <= 20)\n", longestGap);
   delete Form1;

@@ -1,5 +1,7 @@
 #include "construction/build.h"
 
+#include <exception>
+
 #include "construction/fill.h"
 #include "construction/generate.h"
 #include "construction/slots.h"
@@ -19,11 +21,14 @@ namespace {
 constexpr int kMaxPatternTries = 20000;
 bool StopRequested = false;
 
-bool Accepted() {
-  if (WordCount < MinCells || WordCount > 128) return false;
+// The rule on the centre cell: a pattern through it has two words more
+// than a multiple of four.
+bool ShapeAccepted() {
   if (CellKind[FieldCols / 2][FieldRows / 2] != 0) return (WordCount - 2) % 4 == 0;
   return WordCount % 4 == 0;
 }
+
+bool Accepted() { return WordCount >= MinCells && WordCount <= 128 && ShapeAccepted(); }
 
 // A press of F5 or F7 that arrives while a command loads the dictionary,
 // generates a pattern or prepares its fill (its loops dispatch window
@@ -59,14 +64,22 @@ void CommonEnding() {
     HasCrossword = 1;
   } else {
     f.SetCaption(RU("Построение прервано"));
+    // What is on the field now is no crossword to solve, whatever was
+    // there before the command (a loaded one, say, whose answers the
+    // command has emptied).
+    HasCrossword = 0;
   }
   MakeWordOneCurrent();
-  if (Filling == 1) {
-    PlaySoundEffect("e4");
-    PatternModified = 0;
-  } else {
-    PlaySoundEffect("e3");
+  // A sound that cannot be played must not leave the command half ended
+  // (Filling 1 would turn the next F5 into a stop and keep F2 refusing):
+  // the ending runs to its last step and the error is shown after it.
+  std::exception_ptr soundError;
+  try {
+    PlaySoundEffect(Filling == 1 ? "e4" : "e3");
+  } catch (...) {
+    soundError = std::current_exception();
   }
+  if (Filling == 1) PatternModified = 0;
   if (Filling == 0)
     for (int r = 0; r < WordCount; ++r) f.Grid1.SetCells(1, r, "");
   Filling = 0;
@@ -76,6 +89,32 @@ void CommonEnding() {
   f.Grid1.SetFocus();
   EraserOn = 0;
   f.SpeedButton8.SetHint(RU("Ластик включить (F4)"));
+  if (soundError) std::rethrow_exception(soundError);
+}
+
+// The build found no pattern: it was stopped, or no pattern on this field
+// meets the minimum word count. The field and the list are left empty, not
+// showing the last pattern tried; the program says why a build could not
+// succeed.
+void EndWithoutPattern(bool impossible, int largest) {
+  TForm1& f = *Form1;
+  ClearCrossword();
+  f.Grid1.SetRowCount(1);
+  DrawEmptyField();
+  f.Grid1.Show();
+  Filling = 0;
+  if (impossible && MinCells > 128)
+    MessageDlg(Cat(RU("Сетка не построена: в сетке не бывает больше 128 слов, а минимум слов сетки на панели "
+                      "настроек "),
+                   IntToStr(MinCells), RU(". Уменьшите минимум.")),
+               mtWarning, mbOK);
+  else if (impossible)
+    MessageDlg(Cat(RU("Сетка не построена: на поле "), IntToStr(FieldCols), RU(" на "), IntToStr(FieldRows),
+                   RU(" ни одна из "), IntToStr(kMaxPatternTries), RU(" сеток не набрала "), IntToStr(MinCells),
+                   RU(" слов (самая большая: "), IntToStr(largest),
+                   RU("). Уменьшите минимум слов сетки на панели настроек.")),
+               mtWarning, mbOK);
+  CommonEnding();
 }
 
 }  // namespace
@@ -106,18 +145,16 @@ void BuildNewCrossword() {
   f.SetCaption(RU("Построение сетки.."));
   f.Grid1.Hide();
 
-  int tries = 0;
-  do {
-    if (StopRequested || ++tries > kMaxPatternTries) {
-      // Reported as an interrupted build: no pattern was accepted.
-      f.Grid1.Show();
-      for (int k = 1; k <= WordCount; ++k) WordText[k].clear();
-      Filling = 0;
-      CommonEnding();
-      return;
-    }
+  // The largest pattern that the rule would take but for the minimum, for
+  // the message when none reaches it.
+  int tries = 0, largest = 0;
+  for (;;) {
+    if (StopRequested) return EndWithoutPattern(false, largest);
+    if (MinCells > 128 || ++tries > kMaxPatternTries) return EndWithoutPattern(true, largest);
     GeneratePattern();
-  } while (!Accepted());
+    if (Accepted()) break;
+    if (WordCount <= 128 && WordCount > largest && ShapeAccepted()) largest = WordCount;
+  }
 
   f.SetCaption(RU("Новая сетка. Заполнение.."));
   f.Label1.Hide();
@@ -171,6 +208,13 @@ void RefillCrossword() {
   f.SetCaption(RU("Заполнение.."));
   ClassifyCells();
   FindWords();
+  // The table listed words, but the field no longer holds them (its cells
+  // were cleared under it): nothing to fill, refused as too few cells.
+  if (WordCount == 0) {
+    HasCrossword = 0;
+    f.SetCaption(RU("Мало ячеек"));
+    return;
+  }
   if (WordCount > 250) return;
   f.SetCaption(Cat(RU("Сетка "), IntToStr(WordCount), RU(" слов")));
   DrawCrossword();
@@ -190,7 +234,13 @@ void RefillCrossword() {
   EmptyLettersAndAnswers();
   if (StopRequested) Filling = 0;
   else FillAndRotate();
-  CommonEnding();
+  // The advertisement goes away also when the ending's sound fails.
+  try {
+    CommonEnding();
+  } catch (...) {
+    if (Form3) Form3->Hide();
+    throw;
+  }
   if (Form3) Form3->Hide();
 }
 

@@ -8,6 +8,7 @@
 #include "shared/um.h"
 
 std::uint32_t PatternSeed = 0;
+int MaxPatternSide = kMaxPatternSide;
 
 namespace {
 
@@ -56,24 +57,32 @@ bool TooClose(int x, int y, int len) {
 // in the top-left quarter, reflected three ways; words with many crossings
 // lose one cell. WordCount is the slot count of the result, or the number of
 // generated words when there were too many to go on.
+//
+// A field wider than MaxPatternSide gets its pattern on the centred square
+// of that side; the cells around it stay empty. The quarter is the
+// square's; the mirror images, the thinning and the centre cell are the
+// field's, which the square shares.
 void GeneratePattern() {
   ClearCrossword();
   WordCount = 0;
   AcrossCount = 0;
   SeedRandom();
   Half = static_cast<Byte>(FieldRows / 2);
+  // q: the quarter's last row and column, counted from o, its first.
+  const int q = FieldRows > MaxPatternSide ? MaxPatternSide / 2 : Half;
+  const int o = Half - q;
 
   // The quarter. Below 4 no length fits, and redrawing it would never end:
   // such a field gets no words.
   int total = 0;
   int pairs = 128, attempts = 0;
-  while (Half >= 4) {
+  while (q >= 4) {
     Application.ProcessMessages();
     int L = 4 + static_cast<int>(Rng.Random(6));
-    if (L > Half) continue;
+    if (L > q) continue;
     if (++attempts > 200) break;
-    int X = static_cast<int>(Rng.Random(static_cast<std::uint32_t>(Half - L + 1)));
-    int Y = static_cast<int>(Rng.Random(static_cast<std::uint32_t>(Half + 1)));
+    int X = o + static_cast<int>(Rng.Random(static_cast<std::uint32_t>(q - L + 1)));
+    int Y = o + static_cast<int>(Rng.Random(static_cast<std::uint32_t>(q + 1)));
     // A word that would end next to the centre column is halved (rounded up
     // to even) and moved to end on the centre column.
     if (X + L >= Half) {

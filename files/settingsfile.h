@@ -10,12 +10,14 @@ void SaveSettings();
 // What a start without a readable settings file begins with. The shipped
 // assets/vk.dat holds the same values: tools/make_vkdat.py reads them from
 // here, so this is the one place to change them.
-// The two construction options as bench/build_bench measured them on the
-// opening field with the starter dictionary: at least 40 words still
-// completes some 92 builds in 100 (about 45 words each, a build of about
-// ten milliseconds as a rule); more than 64 attempts completes no more.
-constexpr std::uint8_t kDefaultMaxFillTries = 64;
-constexpr std::uint8_t kDefaultMinCells = 40;
+// The two construction options as bench/build_bench measured them over 400
+// builds on the opening field, the starter dictionary rotating as for a
+// user: 40 attempts and at least 28 words complete 390 of 400 builds (about
+// 36 words each), the median build 5 to 7 ms, the longest 1.3 to 1.7 s.
+// More words complete fewer builds; more attempts, or fewer, let some fills
+// wander for many seconds.
+constexpr std::uint8_t kDefaultMaxFillTries = 40;
+constexpr std::uint8_t kDefaultMinCells = 28;
 constexpr bool kDefaultNumberedExport = false;
 constexpr bool kDefaultKaleidoscope = false;
 constexpr bool kDefaultSound = true;

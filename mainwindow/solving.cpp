@@ -187,6 +187,11 @@ void CheckAnswers() {
     return;
   }
   if (Rewarded == 1) return;
+  // A table without answers (an interrupted build empties them) matches
+  // empty typing everywhere: nothing was solved, nothing is paid.
+  bool answered = WordCount > 0;
+  for (int k = 1; k <= WordCount && answered; ++k) answered = !WordText[k].empty();
+  if (!answered) return;
   Score = static_cast<Word>(std::min(999, Score + WordCount / 10));
   ShowScore();
   Str255 pic = Cat(StartDir, "/pic");

@@ -26,17 +26,19 @@ namespace {
 // work in between. So a window's repaint request that comes up while
 // ProcessMessages dispatches is held back and sent on at the first dispatch
 // once enough time has passed since the last painting: so much that the
-// painting takes about a thirtieth of the loop's time, but never less than
-// kMinPaintInterval nor more than kMaxPaintInterval. Input is still handled
+// painting takes about a sixtieth of the loop's time, but never less than
+// kMinPaintInterval nor more than kMaxPaintInterval. (A repaint of the main
+// window costs about 5 ms, the progress bar and the word list most of it;
+// at 40 to 100 ms it made builds and fills some 5 to 10% slower.) Input is still handled
 // at every dispatch. The first dispatch of a loop counts as a painting, as
 // the event loop has just painted the window before the loop began, so a
 // loop that ends within kMinPaintInterval paints nothing on its way. A modal
 // dialog opened from such a dispatch runs its own event loop and paints as
 // usual. A timer sends on what is held when no dispatch comes any more, so
 // nothing stays unpainted after the loop.
-constexpr std::chrono::milliseconds kMinPaintInterval{40};
-constexpr std::chrono::milliseconds kMaxPaintInterval{100};
-constexpr int kPaintShare = 30;
+constexpr std::chrono::milliseconds kMinPaintInterval{100};
+constexpr std::chrono::milliseconds kMaxPaintInterval{250};
+constexpr int kPaintShare = 60;
 
 class PaintThrottle : public QObject {
  public:

@@ -31,8 +31,8 @@ class TApplication {
   TForm* MainForm = nullptr;
   // Runs pending window events, but only when a few milliseconds have passed
   // since the last dispatch: long loops call this per byte or per entry, and
-  // it must cost next to nothing then. The window repaints only every 40 to
-  // 100 ms from here (see app.cpp); input is handled at every dispatch.
+  // it must cost next to nothing then. The window repaints only every 100 to
+  // 250 ms from here (see app.cpp); input is handled at every dispatch.
   void ProcessMessages() {
     if (++calls_ < kCallsPerClockLook) return;
     calls_ = 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -64,9 +65,13 @@ void TCanvas::FillRect(int x1, int y1, int x2, int y2) {
   x2 = std::min(x2, image_->width());
   y2 = std::min(y2, image_->height());
   unsigned int rgb = ToQRgb(Brush.Color);
-  for (int y = y1; y < y2; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image_->scanLine(y));
-    for (int x = x1; x < x2; ++x) line[x] = rgb;
+  // The image's bits are taken once per box: scanLine() looks for a shared
+  // copy on every call, which cost more than the pixels of a cell box when
+  // a fill paints thousands of them.
+  if (x1 < x2 && y1 < y2) {
+    uchar* bits = image_->bits();
+    const qsizetype bpl = image_->bytesPerLine();
+    for (int y = y1; y < y2; ++y) std::fill_n(reinterpret_cast<QRgb*>(bits + y * bpl) + x1, x2 - x1, rgb);
   }
   Changed(x1, y1, x2, y2);
 }
@@ -80,14 +85,24 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   Pen.Mode = pmCopy;
   FillRect(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
   Pen.Mode = mode;
-  unsigned int pen = ToQRgb(Pen.Color);
+  // The outline as Plot draws it, with the bits taken once (see FillRect).
+  const unsigned int pen = ToQRgb(Pen.Color);
+  const bool xorMode = Pen.Mode == pmXor;
+  uchar* bits = image_->bits();
+  const qsizetype bpl = image_->bytesPerLine();
+  const int w = image_->width(), h = image_->height();
+  auto plot = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    QRgb& p = reinterpret_cast<QRgb*>(bits + y * bpl)[x];
+    p = xorMode ? 0xFF000000u | ((p ^ pen) & 0x00FFFFFFu) : pen;
+  };
   for (int x = x1; x < x2; ++x) {
-    Plot(x, y1, pen);
-    if (y2 - 1 != y1) Plot(x, y2 - 1, pen);
+    plot(x, y1);
+    if (y2 - 1 != y1) plot(x, y2 - 1);
   }
   for (int y = y1 + 1; y < y2 - 1; ++y) {
-    Plot(x1, y, pen);
-    if (x2 - 1 != x1) Plot(x2 - 1, y, pen);
+    plot(x1, y);
+    if (x2 - 1 != x1) plot(x2 - 1, y);
   }
   Changed(x1, y1, x2, y2);
 }

@@ -9,6 +9,8 @@
 #include "construction/generate.h"
 #include "construction/slots.h"
 #include "dictionary/dictfile.h"
+#include "files/settingsfile.h"
+#include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
@@ -89,6 +91,34 @@ TEST_F(BuildTest, CompleteBuild) {
   EXPECT_EQ(EraserOn, 0);
 }
 
+// The pattern a build fills, worked out for fixed seeds by
+// tools/model_patterns.py ("build FIELD MINCELLS SEED"):
+//   19 cells, minimum 4, seed 2662: the pattern of seed 2662 has the words
+//     but fails the rule on the centre cell; seed 2663 is taken, and 16 of
+//     its cells lie in no word and are removed;
+//   61 cells (a maximised window) with the shipped settings: the pattern of
+//     the centred square, filled completely.
+TEST_F(BuildTest, FixedSeedsBuildTheModelsPatterns) {
+  struct Case { int field, minimum, tries; std::uint32_t seed; PatternSummary pattern; bool complete; } cases[] = {
+      {19, 4, 64, 2662, {22, 133, 0x73939ab810ac6fc8ull}, false},
+      {61, kDefaultMinCells, kDefaultMaxFillTries, 1000, {80, 436, 0x3972189ed1978c49ull}, true},
+  };
+  for (const auto& c : cases) {
+    Form1->Paint.SetBounds(8, 8, 16 * c.field, 16 * c.field);
+    MinCells = static_cast<Byte>(c.minimum);
+    MaxFillTries = static_cast<Byte>(c.tries);
+    PatternSeed = c.seed;
+    ModalAnswerer none;
+    PressKey(Qt::Key_F5);
+    ASSERT_EQ(FieldCols, c.field);
+    EXPECT_EQ(SummariseField(), c.pattern) << c.field << " cells, seed " << c.seed;
+    if (c.complete) {
+      EXPECT_EQ(HasCrossword, 1) << U(Form1->Caption());
+      EXPECT_EQ(U(Form1->Caption()), "Новый кроссворд " + std::to_string(c.pattern.words) + " сл");
+    }
+  }
+}
+
 TEST_F(BuildTest, StopWithSecondPressOrF6) {
   for (int key : {Qt::Key_F5, Qt::Key_F6}) {
     fired_ = false;
@@ -135,14 +165,115 @@ TEST_F(BuildTest, ChangedPatternQuestionOkEndsCommand) {
   EXPECT_EQ(PatternModified, 1);
 }
 
-TEST_F(BuildTest, ImpossibleMinimumEndsAsInterrupted) {
-  MinCells = 200;  // typed into Edit1: no pattern has that many words
+// No cell of the field shows a pattern: the real widget's pixels are the
+// field colour and grid lines only, and the list holds no row of words.
+void ExpectCleanFieldAndList() {
+  Pump(50);
+  const QImage shown = Form1->Paint.Widget()->grab().toImage();
+  int patternPixels = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixelColor(x, y) == QColor(Qt::white)) ++patternPixels;  // WordCellColor
+  EXPECT_EQ(patternPixels, 0);
+  for (int x = 0; x < kPlane; ++x)
+    for (int y = 0; y < kPlane; ++y) ASSERT_EQ(CellKind[x][y], 0) << x << "," << y;
+  EXPECT_EQ(WordCount, 0);
+  EXPECT_EQ(Form1->Grid1.RowCount(), 1);
+  EXPECT_TRUE(Form1->Grid1.Cells(0, 0).empty());
+  EXPECT_TRUE(Form1->Grid1.Cells(1, 0).empty());
+}
+
+TEST_F(BuildTest, ImpossibleMinimumSaysWhyAndLeavesACleanField) {
+  // 100 is within the up-down's range, but no pattern of the opening field
+  // has that many words; 200 (typed) is above what any pattern may have.
+  struct Case { int minimum; const char* says; } cases[] = {
+      {100, "Сетка не построена: на поле 21 на 21 ни одна из 20000 сеток не набрала 100 слов (самая большая: "},
+      {200, "Сетка не построена: в сетке не бывает больше 128 слов, а минимум слов сетки на панели настроек 200. "
+            "Уменьшите минимум."}};
+  for (const auto& c : cases) {
+    MinCells = static_cast<Byte>(c.minimum);
+    ModalAnswerer answer;
+    answer.Press("OK");
+    PressKey(Qt::Key_F5);
+    ASSERT_EQ(answer.Texts.size(), 1u) << c.minimum;
+    EXPECT_EQ(answer.Texts[0].rfind(c.says, 0), 0u) << answer.Texts[0];
+    EXPECT_EQ(U(Form1->Caption()), "Построение прервано");
+    EXPECT_TRUE(EndsWith(Sound(), "snd/e3.wav"));
+    EXPECT_TRUE(Form1->Grid1.Visible());
+    EXPECT_EQ(Filling, 0);
+    EXPECT_EQ(HasCrossword, 0);
+    ExpectCleanFieldAndList();
+  }
+}
+
+// A stop (F6, or a second F5 or F7) that comes while the first command of
+// the session still loads the dictionary, over a crossword being solved.
+TEST_F(BuildTest, StopDuringTheFirstDictionaryLoadLeavesNothingToPayFor) {
+  for (int command : {Qt::Key_F5, Qt::Key_F7})
+    for (int stop : {Qt::Key_F6, Qt::Key_F5, Qt::Key_F7}) {
+      ModalAnswerer none;
+      PressKey(Qt::Key_F5);
+      ASSERT_EQ(HasCrossword, 1) << U(Form1->Caption());
+      DictLoaded = 0;
+      bool duringLoad = false;
+      QTimer::singleShot(0, [&] {
+        duringLoad = DictLoaded == 0 && Application.Dispatching();
+        PressKey(stop);
+      });
+      PressKey(command);
+      ASSERT_TRUE(duringLoad) << command << " " << stop;
+      ASSERT_EQ(DictLoaded, 1);
+      EXPECT_EQ(U(Form1->Caption()), "Построение прервано") << command << " " << stop;
+      EXPECT_EQ(HasCrossword, 0) << command << " " << stop;
+      EXPECT_EQ(Filling, 0);
+      // The check pays nothing, by the key or by the button, nor does
+      // the routine itself on the emptied table.
+      const Word score = Score;
+      Form1->MediaPlayer1.LastOpened.clear();
+      PressKey(Qt::Key_Return);
+      Form1->SpeedButton10Click();
+      CheckAnswers();
+      EXPECT_EQ(Rewarded, 0);
+      EXPECT_EQ(Score, score);
+      EXPECT_FALSE(Form1->Image2.Visible());
+      EXPECT_FALSE(EndsWith(Sound(), "snd/e6.wav")) << Sound();
+    }
+}
+
+TEST_F(BuildTest, RefillOfAFieldClearedUnderItsTableIsRefused) {
   ModalAnswerer none;
-  BuildNewCrossword();
-  EXPECT_EQ(U(Form1->Caption()), "Построение прервано");
-  EXPECT_TRUE(EndsWith(Sound(), "snd/e3.wav"));
-  EXPECT_TRUE(Form1->Grid1.Visible());
+  PressKey(Qt::Key_F5);
+  ASSERT_EQ(HasCrossword, 1);
+  ASSERT_GE(WordCount, 10);
+  WordCount = 10;  // the table still lists words; the field holds none
+  for (auto& column : CellKind)
+    for (Byte& kind : column) kind = 0;
+  for (auto& column : CellLetter)
+    for (char& letter : column) letter = '.';
+  Form1->MediaPlayer1.LastOpened.clear();
+  PressKey(Qt::Key_F7);
+  EXPECT_EQ(U(Form1->Caption()), "Мало ячеек");
+  EXPECT_EQ(HasCrossword, 0);
   EXPECT_EQ(Filling, 0);
+  EXPECT_EQ(Sound(), "");
+}
+
+// The end sound cannot be opened: its error is shown, and the command still
+// ends: Filling 0, so the next F5 builds and F2 saves.
+TEST_F(BuildTest, MissingEndSoundStillEndsTheCommand) {
+  std::filesystem::remove(dir.Path() + "/snd/e4.wav");
+  for (int press = 1; press <= 2; ++press) {
+    ModalAnswerer answer;
+    answer.Press("OK");
+    PressKey(Qt::Key_F5);
+    ASSERT_EQ(answer.Texts.size(), 1u) << press;
+    EXPECT_NE(answer.Texts[0].find("cannot be played"), std::string::npos) << answer.Texts[0];
+    EXPECT_EQ(Filling, 0) << press;
+    EXPECT_EQ(HasCrossword, 1) << press;
+    EXPECT_EQ(U(Form1->Caption()), "Новый кроссворд " + std::to_string(WordCount) + " сл") << press;
+    EXPECT_EQ(PatternModified, 0);
+    EXPECT_TRUE(Form1->Label1.Visible());
+  }
 }
 
 TEST_F(BuildTest, RefillOutcomes) {

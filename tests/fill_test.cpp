@@ -312,6 +312,37 @@ TEST_F(FillTest, FillIsDeterministic) {
 // retries alternate: a retry that fails counts (the across word stays out),
 // then the across word comes back, the last word fails again after a wrap
 // and the rotation counts (the across word is in).
+// A fill worked through by hand. The table: across 1 (row 0) and 2 (row 2)
+// of 5 cells, down 3, 4 and 5 of 3 cells from columns 0, 2 and 4.
+//   1 and 2 take the first two entries of 5 letters, жбвгд and клмно;
+//   3 needs ж?к: nothing fits, so 1 and 2 are taken out and 3, from the
+//     first entry again, takes шуж;
+//   1, back at its first try from entry 1, takes шпрст (ш from 3);
+//   2, from entry 1 as well, takes жбвгд again (ж from 3), which it never
+//     held but lies before the entry it held last;
+//   4 takes рав (р?в) and 5 тед (т?д).
+// The rotation then moves the five used entries to the end in word order.
+TEST_F(FillTest, HandWorkedFillWithRetryAndRotation) {
+  Prepare({"#####", "#.#.#", "#####"});
+  ASSERT_EQ(WordCount, 5);
+  SetDictionary({"жбвгд один", "клмно два", "шуж три", "шпрст четыре", "рав пять", "тед шесть"});
+  FillCrossword();
+  EXPECT_EQ(Filling, 1);
+  EXPECT_EQ(FilledCount, 5);
+  // Two placements, the two taken out, then five.
+  EXPECT_EQ(positions, (std::vector<int>{200, 400, 200, 400, 600, 800, 1000}));
+  const char* answers[] = {"шпрст", "жбвгд", "шуж", "рав", "тед"};
+  const int indexes[] = {4, 1, 3, 5, 6};
+  for (int k = 1; k <= 5; ++k) {
+    EXPECT_EQ(U(WordText[k]), answers[k - 1]) << k;
+    EXPECT_EQ(WordDictIndex[k], indexes[k - 1]) << k;
+  }
+  ExpectConsistent();
+  MoveUsedWordsToEnd();
+  EXPECT_EQ(Store(), (std::vector<std::string>{"клмно два", "шпрст четыре", "жбвгд один", "шуж три", "рав пять",
+                                               "тед шесть"}));
+}
+
 TEST_F(FillTest, AttemptLimitEndsRightAfterTheLastCountedAttempt) {
   struct Case { int max; int count; bool acrossIn; int filled; int modified; };
   const Case cases[] = {
@@ -557,6 +588,10 @@ class PaintCounter : public QObject {
 // often than it handles events, and it goes on painting once the fill is over.
 TEST_F(FillTest, WindowPaintsDuringAndAfterAFill) {
   Form1->Show();
+  // The bar starts from empty, as after the start of the program: a test
+  // before may have left it on the value where this fill's placements end
+  // (833), and a bar that ends up where it was has nothing to repaint.
+  Form1->ProgressBar1.SetPosition(0);
   Pump(50);
   PaintCounter bar(Form1->ProgressBar1.Widget()), list(Form1->Grid1.Widget());
   Prepare(kComb);

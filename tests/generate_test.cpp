@@ -51,7 +51,10 @@ class GenerateTest : public ::testing::Test {
     FieldColor = RGBColor(230, 230, 230);
     WordCellColor = RGBColor(250, 250, 210);
   }
-  void TearDown() override { PatternSeed = 0; }
+  void TearDown() override {
+    PatternSeed = 0;
+    MaxPatternSide = kMaxPatternSide;
+  }
 };
 
 bool GivenUp() {
@@ -117,6 +120,34 @@ TEST_F(GenerateTest, PatternsAreSymmetricAndAnalysed) {
   EXPECT_GT(classified, 300);
 }
 
+// Patterns worked out for fixed seeds by tools/model_patterns.py, a model of
+// its own written from the description of the generation:
+//   21 cells, seed 3: pairs placed after the 100th attempt, and a word
+//     placed 2 cells past the end of another (the least spacing);
+//   37 cells, seed 305: 16 pairs, 128 words before the thinning, the most
+//     that is not given up;
+//   61 cells (a maximised window), seed 7: made on the centred square of
+//     37 cells, columns and rows 12 to 48.
+TEST_F(GenerateTest, FixedSeedsGiveTheModelsPatterns) {
+  struct Case { int field; std::uint32_t seed; PatternSummary pattern; } cases[] = {
+      {21, 3, {18, 149, 0xcc7e5fd01ba97006ull}},
+      {37, 305, {92, 504, 0xc747c45577899601ull}},
+      {21, 4242, {40, 208, 0x14d66def69942b39ull}},
+      {61, 7, {56, 380, 0x90b9ab1a3899c451ull}},
+  };
+  for (const auto& c : cases) {
+    FieldOf(c.field);
+    PatternSeed = c.seed;
+    GeneratePattern();
+    EXPECT_EQ(SummariseField(), c.pattern) << c.field << " cells, seed " << c.seed;
+    const int outside = (c.field - std::min(c.field, kMaxPatternSide)) / 2;
+    for (int x = 0; x < c.field; ++x)
+      for (int y = 0; y < c.field; ++y)
+        if (x < outside || y < outside || x >= c.field - outside || y >= c.field - outside)
+          ASSERT_EQ(CellKind[x][y], 0) << c.field << " cells, seed " << c.seed << ": " << x << "," << y;
+  }
+}
+
 TEST_F(GenerateTest, SameSeedSamePattern) {
   FieldOf(21);
   PatternSeed = 77;
@@ -141,7 +172,10 @@ TEST_F(GenerateTest, SameSeedSamePattern) {
 
 // On a large field the quarter holds more than 32 words, and the pattern is
 // given up before classification: the raw generated table is then visible.
+// The generation on the whole of a large field, as the build no longer uses
+// it (see the centred square below).
 TEST_F(GenerateTest, GivenUpPatternShowsTheQuarterAndItsImages) {
+  MaxPatternSide = 61;
   FieldOf(61);
   const int C = 61, H = 30;
   int givenUp = 0;

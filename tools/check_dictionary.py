@@ -5,7 +5,8 @@ Verifies: at least 5000 entries; each answer 3 to 19 lower-case Russian
 letters; a non-empty clue that does not contain its answer; each entry at most
 128 characters; no byte outside the symbol codes (the outside code would read
 back as a copy of the character before it); the closing empty entry; no
-duplicate answers.
+duplicate answers; no clue word that begins with the answer's first five
+letters; no word of make_dictionary's OFFENSIVE list in an answer or a clue.
 
 Usage: check_dictionary.py [FILE] [--dump N]
 Exit status 0 when the file passes.
@@ -19,6 +20,7 @@ import sys
 sys.dont_write_bytecode = True   # keep tools/ free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import charcode  # noqa: E402
+from make_dictionary import GIVEAWAY_PREFIX, gives_away, offensive  # noqa: E402
 
 MIN_ENTRIES = 5000
 ANSWER_RE = re.compile("[абвгдежзийклмнопрстуфхцчшщъыьэюя]{3,19}")
@@ -64,6 +66,11 @@ def check(path, dump=0):
             problems.append("%s: no clue" % where)
         if answer and answer in clue.lower():
             problems.append("%s: clue contains its answer" % where)
+        if gives_away(clue, answer):
+            problems.append("%s: a clue word begins with the answer's first %d letters"
+                            % (where, GIVEAWAY_PREFIX))
+        if offensive(e):
+            problems.append("%s: offensive word" % where)
         if answer in seen:
             problems.append("%s: duplicate answer" % where)
         seen.add(answer)

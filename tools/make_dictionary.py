@@ -3,7 +3,10 @@
 
 Source: the Debian package mythes-ru (/usr/share/mythes/th_ru_RU*.dat).  Every
 headword of 3 to 19 Russian letters becomes an entry "answer clue": the answer is
-the headword in lower case, the clue its synonyms joined with ", ".
+the headword in lower case, the clue its synonyms joined with ", ".  A synonym
+that gives the answer away is left out of the clue, and an entry left without a
+clue is dropped; so is an entry that holds a slur or a vulgar word (OFFENSIVE),
+and a term the thesaurus marks as abuse.
 
 The program keeps dictionary text in its own one-byte data-file code (see
 charcode.py); a character outside that alphabet would read back as a copy of the
@@ -34,6 +37,37 @@ RELATIONS = ("(синоним)", "(сходный термин)", "(связан
 LOWER = "абвгдежзийклмнопрстуфхцчшщъыьэюя"
 HEADWORD_RE = re.compile("[%s]{%d,%d}" % (LOWER, ANSWER_MIN, ANSWER_MAX))
 QUALIFIER_RE = re.compile(r"\s*\([^()]*\)")
+WORD_RE = re.compile("[а-яё]+")
+
+# A starter dictionary is read by anyone: no slurs, no vulgar words, and none
+# of the entries that tie a people to a vice.  An entry whose answer or clue
+# holds one of these words is left out.
+OFFENSIVE = frozenset((
+    "азиат", "дерьмо", "жид", "жидовка", "кацап", "подлюга", "подлюка",
+    "потаскуха", "потаскунья", "сволочь", "стерва", "черномазый", "шлюха",
+))
+ABUSE_MARK = "(бранн.)"
+# Clue words that share this many first letters with the answer give it away:
+# "ослабеть" / "ослабнуть".
+GIVEAWAY_PREFIX = 5
+
+
+def words_of(text):
+    return WORD_RE.findall(text.lower())
+
+
+def offensive(text):
+    """True when a word of the text is on the OFFENSIVE list."""
+    return any(w in OFFENSIVE for w in words_of(fold_yo(text)))
+
+
+def gives_away(term, answer):
+    """True when a word of the term begins with the answer's first five
+    letters (answers of five letters or more)."""
+    if len(answer) < GIVEAWAY_PREFIX:
+        return False
+    prefix = answer[:GIVEAWAY_PREFIX]
+    return any(w.startswith(prefix) for w in words_of(term))
 
 
 def fold_yo(text):
@@ -87,7 +121,7 @@ def usable(term, answer):
     if any(not charcode.in_alphabet(c) for c in term):
         return False
     stem = answer[:-1] if len(answer) >= 5 else answer
-    if stem in term.lower():
+    if stem in term.lower() or gives_away(term, answer):
         return False
     return True
 
@@ -102,6 +136,8 @@ def make_clue(answer, meanings):
             if rel != relation:
                 continue
             for w in words:
+                if ABUSE_MARK in w:
+                    continue
                 t = clean_term(w)
                 key = t.lower()
                 if key in seen or not usable(t, answer) or len(t) > room:
@@ -133,7 +169,7 @@ def build_entries(path):
         if answer is None or answer in answers:
             continue
         clue = make_clue(answer, meanings)
-        if not clue:
+        if not clue or offensive(answer) or offensive(clue):
             continue
         answers.add(answer)
         entries.append(answer + " " + clue)

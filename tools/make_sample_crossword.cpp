@@ -36,9 +36,14 @@ namespace {
 
 constexpr int kMaxBuilds = 100;
 
+// Absolute, taken once: the program changes the current folder, and the
+// compiler may name this file relative to the build folder.
 std::string SourceDir() {
-  std::string here = __FILE__;  // .../tools/make_sample_crossword.cpp
-  return here.substr(0, here.rfind("/tools/"));
+  static const std::string dir = [] {
+    std::string here = __FILE__;  // .../tools/make_sample_crossword.cpp
+    return fs::absolute(here.substr(0, here.rfind("/tools/"))).lexically_normal().string();
+  }();
+  return dir;
 }
 
 // A copy of the shipped start folder without its crosswords, as on a first
@@ -189,6 +194,7 @@ int main(int argc, char** argv) {
   qputenv("VELKOR_NO_SOUND", "1");
   QApplication app(argc, argv);
   Application.Title = "Velkor";
+  SourceDir();  // before any change of the current folder
   const std::uint32_t seed = argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 1;
   if (seed == 0) {
     std::fprintf(stderr, "SEED must not be 0 (0 seeds from the clock)\n");

@@ -47,3 +47,20 @@ void MakeSmallCrossword() {
   WrongEntryColor = RGBColor(255, 190, 190);
   RepaintAll();
 }
+
+PatternSummary SummariseField() {
+  PatternSummary s;
+  s.words = WordCount;
+  unsigned long long h = 0xCBF29CE484222325ull;
+  auto add = [&h](char c) { h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull; };
+  for (int y = 0; y < FieldRows; ++y) {
+    if (y > 0) add('\n');
+    for (int x = 0; x < FieldCols; ++x) {
+      const bool cell = CellKind[x][y] != 0;
+      s.cells += cell;
+      add(cell ? '#' : '.');
+    }
+  }
+  s.hash = h;
+  return s;
+}

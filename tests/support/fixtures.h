@@ -1,5 +1,6 @@
 // Small crosswords for tests.
 #pragma once
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,3 +15,17 @@ void LayPattern(const std::vector<std::string>& rows, int size = 21);
 // Words in table order: 1 слово, 2 книга, 3 сук, 4 оси, 5 оса. HasCrossword
 // is 1, the list stands on row 0 and the field is drawn.
 void MakeSmallCrossword();
+
+// What a pattern on the visible field is, to compare with the fixed-seed
+// tables that tools/model_patterns.py computes: its word count, its number
+// of cells, and the 64-bit FNV-1a hash of its rows ('#' a cell, '.' none,
+// rows joined by newlines).
+struct PatternSummary {
+  int words = 0, cells = 0;
+  unsigned long long hash = 0;
+  bool operator==(const PatternSummary&) const = default;
+};
+PatternSummary SummariseField();
+inline std::ostream& operator<<(std::ostream& o, const PatternSummary& s) {
+  return o << "{" << s.words << " words, " << s.cells << " cells, hash 0x" << std::hex << s.hash << std::dec << "}";
+}
