@@ -274,6 +274,9 @@ class TEdit : public TControl {
   explicit TEdit(TControl* parent);
   void SetText(std::string_view text);
   std::string Text() const;
+  // The first character of the text that Windows-1251 cannot hold (Text()
+  // shows it as '?'), as a code point; 0 when the whole text fits.
+  char32_t FirstCharOutsideCodePage() const;
   void SetColor(TColor c);
   std::function<void()> OnChange;
 };
