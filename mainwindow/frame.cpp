@@ -8,6 +8,7 @@
 #include "dictionary/dictfile.h"
 #include "files/crosswordfile.h"
 #include "files/helpsound.h"
+#include "files/printing.h"
 #include "files/settingsfile.h"
 #include "mainwindow/drawing.h"
 #include "mainwindow/mouseedit.h"
@@ -30,10 +31,7 @@ void TForm1::FormCreate() {
   FindLastCrosswordNumber();
   CrosswordFileName = Cat(IntToStr(FieldWidth), ".vk");
   LoadCrossword();
-  PrinterDpiX = static_cast<Word>(PrinterDpiXOfDefault());
-  PrinterDpiY = static_cast<Word>(PrinterDpiYOfDefault());
-  if (PrinterDpiX == 0) PrinterDpiX = 300;
-  if (PrinterDpiY == 0) PrinterDpiY = 300;
+  ReadPrinterResolution();
   Label3.SetCaption(IntToStrW(Score, 3));
   Label6.SetCaption("");
   LoadAdverts();
