@@ -392,8 +392,13 @@ class TStringGrid : public TControl {
 class TOpenDialog {
  public:
   std::string Title, InitialDir, Filter, FileName;  // Windows-1251
+  // An open dialog takes only existing files; cleared, a typed name of a
+  // missing file goes through, for the program to tell of it.
+  bool FileMustExist = true;
   // Runs the dialog modally; true when the user chose a file. FileName then
-  // holds the full path.
+  // holds the full path. A name that Windows-1251 cannot hold is refused
+  // with a message and the dialog asks again: the program could only name
+  // some other file.
   bool Execute(bool save = false);
 };
 class TSaveDialog : public TOpenDialog {

@@ -138,16 +138,27 @@ bool TOpenDialog::Execute(bool save) {
   // The program asks its own overwrite question after the dialog; a second
   // one from the dialog would make the user answer twice.
   dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dlg.setFileMode(save || !FileMustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // "description|pattern|description|pattern" as the classic dialogs take it.
   QStringList parts = ToQ(Filter).split('|');
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1] + ")";
   if (!filters.isEmpty()) dlg.setNameFilters(filters);
   if (!FileName.empty()) dlg.selectFile(ToQ(FileName));
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-  FileName = FromQ(dlg.selectedFiles().first());
-  return true;
+  for (;;) {
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+    const QString chosen = dlg.selectedFiles().first();
+    if (const char32_t bad = FirstNotInCp1251(chosen)) {
+      MessageDlg(Utf8ToCp1251(QString::asprintf("В имени файла есть знак U+%04X, которого нет в кодировке "
+                                                "Windows-1251. Выберите другое имя.",
+                                                static_cast<unsigned>(bad))
+                                  .toStdString()),
+                 mtWarning, mbOK);
+      continue;
+    }
+    FileName = FromQ(chosen);
+    return true;
+  }
 }
 
 bool TColorDialog::Execute() {
