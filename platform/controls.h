@@ -429,11 +429,17 @@ class TMediaPlayer {
   ~TMediaPlayer();
   std::string FileName;  // Windows-1251, relative to the current folder
   // Stops what plays, then opens FileName; raises EMCIDeviceError when it
-  // cannot be opened.
+  // cannot be opened, and for a clip (.mpg) also when it cannot be decoded.
   void Open();
-  // Starts playing and returns at once; silent without a sound device.
+  // Starts playing and returns at once; silent without a sound device. A
+  // clip shows its picture in a video window of its own, which closes at
+  // the clip's end or when the next file is opened.
   void Play();
   void Stop();
+
+  // Platform side: the clips' video window, made at the first clip (null
+  // before).
+  class QVideoWidget* VideoWindow() const;
   // The last file opened and how many times Play ran (for tests).
   std::string LastOpened;
   int PlayCount = 0;

@@ -5,16 +5,20 @@
 #include <QApplication>
 #include <QAudioOutput>
 #include <QColorDialog>
+#include <QEventLoop>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 #include <QUrl>
+#include <QVideoWidget>
 
 extern "C" {
 #include <jpeglib.h>
@@ -178,42 +182,110 @@ bool TColorDialog::Execute() {
 struct TMediaPlayer::Impl {
   QMediaPlayer* player = nullptr;
   QAudioOutput* audio = nullptr;
+  QVideoWidget* video = nullptr;
+  bool clip = false;  // the file open is a clip, with a picture to show
 };
+
+namespace {
+const char* const kCannotPlay =
+    "The specified file cannot be played on the specified MCI device. The file may be "
+    "corrupt, not in the correct format, or no file handler available for this format";
+
+// The device goes by the file's ending, as the multimedia system chooses it:
+// MPEG files are clips with a picture, everything else is sound.
+bool IsClip(const QString& file) {
+  const QString ending = QFileInfo(file).suffix().toLower();
+  return ending == "mpg" || ending == "mpeg";
+}
+}  // namespace
 
 TMediaPlayer::TMediaPlayer() : impl_(std::make_unique<Impl>()) {}
 TMediaPlayer::~TMediaPlayer() {
   delete impl_->player;
   delete impl_->audio;
+  delete impl_->video;
 }
+
+QVideoWidget* TMediaPlayer::VideoWindow() const { return impl_->video; }
 
 void TMediaPlayer::Open() {
   Stop();
   std::string host = Cp1251ToUtf8(FileName);
   std::FILE* f = std::fopen(host.c_str(), "rb");
-  if (!f) {
-    throw EMCIDeviceError(
-        "The specified file cannot be played on the specified MCI device. The file may be "
-        "corrupt, not in the correct format, or no file handler available for this format");
-  }
+  if (!f) throw EMCIDeviceError(kCannotPlay);
   std::fclose(f);
   LastOpened = FileName;
-  // Silence for tests and machines without sound: no device is opened.
-  if (qEnvironmentVariableIsSet("VELKOR_NO_SOUND")) return;
+  const QString path = QFileInfo(QString::fromStdString(host)).absoluteFilePath();
+  impl_->clip = IsClip(path);
+  // Silence for tests and machines without sound: no sound device is
+  // opened, and a sound is not even decoded; a clip still shows its picture.
+  const bool silent = qEnvironmentVariableIsSet("VELKOR_NO_SOUND");
+  if (silent && !impl_->clip) {
+    if (impl_->player) impl_->player->setSource(QUrl());
+    return;
+  }
   if (!impl_->player) {
     impl_->player = new QMediaPlayer;
+    // The clip's window closes when the clip has played to its end.
+    QObject::connect(impl_->player, &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus s) {
+      if (s == QMediaPlayer::EndOfMedia && impl_->video) impl_->video->hide();
+    });
+  }
+  if (!silent && !impl_->audio) {
     impl_->audio = new QAudioOutput;
     impl_->player->setAudioOutput(impl_->audio);
   }
-  impl_->player->setSource(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(host)).absoluteFilePath()));
+  if (impl_->clip && !impl_->video) {
+    impl_->video = new QVideoWidget;
+    impl_->video->setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    impl_->video->setAttribute(Qt::WA_ShowWithoutActivating);
+    impl_->video->setWindowTitle(ToQ(Application.Title));
+    impl_->player->setVideoOutput(impl_->video);
+  }
+  impl_->player->setSource(QUrl::fromLocalFile(path));
+  if (!impl_->clip) return;
+
+  // A clip is opened whole before Open returns, so that one the decoders
+  // cannot read raises the error here, as a missing file does. The wait is
+  // bounded and takes no input: no command can start inside it.
+  QEventLoop wait;
+  QTimer limit;
+  limit.setSingleShot(true);
+  auto settled = [this] {
+    const auto s = impl_->player->mediaStatus();
+    return impl_->player->error() != QMediaPlayer::NoError ||
+           (s != QMediaPlayer::NoMedia && s != QMediaPlayer::LoadingMedia);
+  };
+  QObject::connect(impl_->player, &QMediaPlayer::mediaStatusChanged, &wait, [&] {
+    if (settled()) wait.quit();
+  });
+  QObject::connect(impl_->player, &QMediaPlayer::errorOccurred, &wait, [&] { wait.quit(); });
+  QObject::connect(&limit, &QTimer::timeout, &wait, [&] { wait.quit(); });
+  if (!settled()) {
+    limit.start(5000);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  if (impl_->player->error() != QMediaPlayer::NoError ||
+      impl_->player->mediaStatus() == QMediaPlayer::InvalidMedia) {
+    impl_->player->setSource(QUrl());
+    throw EMCIDeviceError(kCannotPlay);
+  }
 }
 
 void TMediaPlayer::Play() {
   ++PlayCount;
-  if (impl_->player) impl_->player->play();
+  if (!impl_->player || impl_->player->source().isEmpty()) return;
+  impl_->player->play();
+  if (impl_->clip && impl_->video && impl_->player->hasVideo()) {
+    const QSize size = impl_->player->metaData().value(QMediaMetaData::Resolution).toSize();
+    impl_->video->resize(size.isValid() && !size.isEmpty() ? size : QSize(320, 240));
+    impl_->video->show();
+  }
 }
 
 void TMediaPlayer::Stop() {
   if (impl_->player) impl_->player->stop();
+  if (impl_->video) impl_->video->hide();
 }
 
 // ---- Shell ----
