@@ -411,23 +411,29 @@ TEST_F(CorrectionTest, ChangesReachTheFileAtExit) {
 // fields show what is stored; the saved file reads back the same.
 TEST_F(CorrectionTest, YoIsStoredAsYe) {
   SetStore({"кот мяу"});
-  Form5->Edit1.SetFocus();
-  TypeText(QString::fromUtf8("ёжик"));
-  Form5->Edit2.SetText(W("Колючий зверёк. Ёлка"));
-  Key(Qt::Key_F2);
-  ASSERT_EQ(DictCount, 2);
-  EXPECT_EQ(U(DictEntries[2]), "ежик Колючий зверек. Елка");
-  EXPECT_EQ(U(Form5->Edit1.Text()), "ежик");
-  EXPECT_EQ(Clue(), "Колючий зверек. Елка");
-  // Correcting folds the same way, and a search typed with ё finds it.
-  Fields("ёж", "зверёк");
-  Key(Qt::Key_F4);
-  EXPECT_EQ(U(DictEntries[2]), "еж зверек");
-  Fields("ёж", "");
-  DictCurrentIndex = 0;
-  Key(Qt::Key_F5);
-  EXPECT_EQ(DictCurrentIndex, 2);
-  EXPECT_EQ(Clue(), "зверек");
+  {
+    ModalAnswerer none(300);  // a refusal would be a failure, never a hang
+    none.Press("OK");
+    none.Press("OK");
+    Form5->Edit1.SetFocus();
+    TypeText(QString::fromUtf8("ёжик"));
+    Form5->Edit2.SetText(W("Колючий зверёк. Ёлка"));
+    Key(Qt::Key_F2);
+    ASSERT_EQ(DictCount, 2);
+    EXPECT_EQ(U(DictEntries[2]), "ежик Колючий зверек. Елка");
+    EXPECT_EQ(U(Form5->Edit1.Text()), "ежик");
+    EXPECT_EQ(Clue(), "Колючий зверек. Елка");
+    // Correcting folds the same way, and a search typed with ё finds it.
+    Fields("ёж", "зверёк");
+    Key(Qt::Key_F4);
+    EXPECT_EQ(U(DictEntries[2]), "еж зверек");
+    Fields("ёж", "");
+    DictCurrentIndex = 0;
+    Key(Qt::Key_F5);
+    EXPECT_EQ(DictCurrentIndex, 2);
+    EXPECT_EQ(Clue(), "зверек");
+    EXPECT_TRUE(none.Texts.empty());
+  }
   SaveDictionary();
   ModalAnswerer small;  // the load tells of a small dictionary
   small.Press("OK");
