@@ -437,9 +437,10 @@ class TMediaPlayer {
   void Play();
   void Stop();
 
-  // Platform side: the clips' video window, made at the first clip (null
-  // before).
-  class QVideoWidget* VideoWindow() const;
+  // Platform side: the clips' video window and the sink that feeds it its
+  // frames, made at the first clip (null before).
+  class QWidget* VideoWindow() const;
+  class QVideoSink* VideoSink() const;
   // The last file opened and how many times Play ran (for tests).
   std::string LastOpened;
   int PlayCount = 0;

@@ -18,7 +18,9 @@
 #include <QPrinterInfo>
 #include <QTimer>
 #include <QUrl>
-#include <QVideoWidget>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QWidget>
 
 extern "C" {
 #include <jpeglib.h>
@@ -179,10 +181,46 @@ bool TColorDialog::Execute() {
 
 // ---- Media player ----
 
+namespace {
+// The clips' window: it paints each frame the player hands to its sink,
+// scaled to the window. Painting the frames ourselves, in software, shows
+// the picture on every display, also where no accelerated video output
+// works (a virtual X server, a remote desktop).
+class ClipWindow : public QWidget {
+ public:
+  ClipWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowDoesNotAcceptFocus) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QObject::connect(&sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
+      if (!f.isValid()) return;
+      frame_ = f.toImage();
+      // A clip's window takes the size of its picture.
+      if (!sized_) resize(frame_.size());
+      sized_ = true;
+      update();
+    });
+  }
+  QVideoSink sink;
+  void Clear() {
+    frame_ = QImage();
+    sized_ = false;
+  }
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (frame_.isNull()) p.fillRect(rect(), Qt::black);
+    else p.drawImage(rect(), frame_);
+  }
+ private:
+  QImage frame_;
+  bool sized_ = false;
+};
+}  // namespace
+
 struct TMediaPlayer::Impl {
   QMediaPlayer* player = nullptr;
   QAudioOutput* audio = nullptr;
-  QVideoWidget* video = nullptr;
+  ClipWindow* video = nullptr;
   bool clip = false;  // the file open is a clip, with a picture to show
 };
 
@@ -206,7 +244,8 @@ TMediaPlayer::~TMediaPlayer() {
   delete impl_->video;
 }
 
-QVideoWidget* TMediaPlayer::VideoWindow() const { return impl_->video; }
+QWidget* TMediaPlayer::VideoWindow() const { return impl_->video; }
+QVideoSink* TMediaPlayer::VideoSink() const { return impl_->video ? &impl_->video->sink : nullptr; }
 
 void TMediaPlayer::Open() {
   Stop();
@@ -236,11 +275,9 @@ void TMediaPlayer::Open() {
     impl_->player->setAudioOutput(impl_->audio);
   }
   if (impl_->clip && !impl_->video) {
-    impl_->video = new QVideoWidget;
-    impl_->video->setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
-    impl_->video->setAttribute(Qt::WA_ShowWithoutActivating);
+    impl_->video = new ClipWindow;
     impl_->video->setWindowTitle(ToQ(Application.Title));
-    impl_->player->setVideoOutput(impl_->video);
+    impl_->player->setVideoOutput(&impl_->video->sink);
   }
   impl_->player->setSource(QUrl::fromLocalFile(path));
   if (!impl_->clip) return;
@@ -278,6 +315,7 @@ void TMediaPlayer::Play() {
   impl_->player->play();
   if (impl_->clip && impl_->video && impl_->player->hasVideo()) {
     const QSize size = impl_->player->metaData().value(QMediaMetaData::Resolution).toSize();
+    impl_->video->Clear();
     impl_->video->resize(size.isValid() && !size.isEmpty() ? size : QSize(320, 240));
     impl_->video->show();
   }

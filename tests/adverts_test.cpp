@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
 #include <random>
+#include <set>
 
 #include "files/helpsound.h"
 #include "mainwindow/otherforms.h"
@@ -493,19 +493,32 @@ TEST_F(AdvertsTest, ClipShowsItsPictureInAVideoWindow) {
   dir.Write("snd/e1.wav", "RIFF");
   List({"clip.mpg    дерев!", "bad.mpg     Линии!"});
   ClickRow(2);
-  QVideoWidget* window = Form1->MediaPlayer1.VideoWindow();
+  QWidget* window = Form1->MediaPlayer1.VideoWindow();
   ASSERT_NE(window, nullptr);
+  ASSERT_NE(Form1->MediaPlayer1.VideoSink(), nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(window->isWindow());
   int frames = 0;
   QSize frameSize;
-  QObject::connect(window->videoSink(), &QVideoSink::videoFrameChanged, window, [&](const QVideoFrame& f) {
-    if (!f.isValid()) return;
-    ++frames;
-    frameSize = f.size();
-  });
-  // The clip lasts one and a half seconds.
-  for (int waited = 0; window->isVisible() && waited < 10000; waited += 20) Pump(20);
+  QObject::connect(Form1->MediaPlayer1.VideoSink(), &QVideoSink::videoFrameChanged, window,
+                   [&](const QVideoFrame& f) {
+                     if (!f.isValid()) return;
+                     ++frames;
+                     frameSize = f.size();
+                   });
+  // The clip lasts one and a half seconds. Half-way the window shows the
+  // picture at its size: the test pattern's many colours, not a black box.
+  QImage shown;
+  for (int waited = 0; window->isVisible() && waited < 10000; waited += 20) {
+    Pump(20);
+    if (shown.isNull() && frames > 5) shown = window->grab().toImage();
+  }
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.size(), QSize(160, 120));
+  std::set<QRgb> colours;
+  for (int y = 0; y < shown.height(); y += 4)
+    for (int x = 0; x < shown.width(); x += 4) colours.insert(shown.pixel(x, y) & 0xFFFFFF);
+  EXPECT_GT(colours.size(), 8u);
   EXPECT_FALSE(window->isVisible()) << "the window stays after the clip's end";
   EXPECT_GT(frames, 10);
   EXPECT_EQ(frameSize, QSize(160, 120));
