@@ -37,7 +37,9 @@ bool RunProgram(const std::function<void()>& atStart) {
   bool limitHit = false;
   QObject::connect(&limit, &QTimer::timeout, [&] {
     limitHit = true;
-    QApplication::quit();
+    // exit(), not quit(): quit asks the windows to close, which a refused
+    // close would cancel.
+    QApplication::exit(0);
   });
   limit.start(30000);
   ProgramMain();
