@@ -41,3 +41,10 @@ constexpr Tables kTables;
 
 std::uint8_t EncodeChar(char c) { return kTables.encode[static_cast<unsigned char>(c)]; }
 int DecodeCode(std::uint8_t code) { return kTables.decode[code]; }
+
+void FoldYo(std::string& text) {
+  for (char& c : text) {
+    if (c == '\xB8') c = '\xE5';       // ё -> е
+    else if (c == '\xA8') c = '\xC5';  // Ё -> Е
+  }
+}

@@ -1,6 +1,7 @@
 // The one-byte character code of dictionary and crossword files.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr std::uint8_t kEndCode = 0;        // closes an entry
 constexpr std::uint8_t kOutsideCode = 127;  // any character not in the alphabet
@@ -11,3 +12,6 @@ std::uint8_t EncodeChar(char c);
 // The character of a code, or -1 when the code is no symbol's (it then
 // repeats the character decoded before it).
 int DecodeCode(std::uint8_t code);
+// Writes ё and Ё as е and Е, the way the dictionaries spell them: the code
+// has no symbol of its own for them.
+void FoldYo(std::string& text);

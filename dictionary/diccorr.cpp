@@ -1,5 +1,8 @@
 #include "dictionary/diccorr.h"
 
+#include <cstdio>
+
+#include "dictionary/charcode.h"
 #include "dictionary/dictfile.h"
 #include "files/helpsound.h"
 #include "mainwindow/vk1u1_4.h"
@@ -38,7 +41,9 @@ std::string_view ClueOf(std::string_view entry) {
 
 // Finds the first entry from `first` on whose answer is the text of Edit1.
 void FindFrom(int first) {
-  const std::string wanted = Form5->Edit1.Text();
+  // The store spells ё as е, so a search typed with ё finds its entry.
+  std::string wanted = Form5->Edit1.Text();
+  FoldYo(wanted);
   for (int k = first; k <= DictCount; ++k) {
     if (AnswerOf(DictEntries[k].view()) == wanted) {
       Form5->Edit2.SetText(ClueOf(DictEntries[k].view()));
@@ -47,6 +52,43 @@ void FindFrom(int first) {
     }
   }
   Form5->Edit2.SetText("");
+}
+
+// Refuses a character of the fields that the file code cannot hold: saved,
+// it would read back as a copy of the character before it. The message
+// names it; nothing is stored and the fields keep their text. Otherwise ё
+// and Ё in the fields become е and Е, as the dictionaries write them, and
+// the fields show the texts that will be stored.
+bool FieldsOutsideFileCode() {
+  std::string texts[2];
+  TEdit* fields[2] = {&Form5->Edit1, &Form5->Edit2};
+  for (int f = 0; f < 2; ++f) {
+    char32_t bad = fields[f]->FirstCharOutsideCodePage();
+    texts[f] = fields[f]->Text();
+    FoldYo(texts[f]);
+    for (std::size_t i = 0; bad == 0 && i < texts[f].size(); ++i)
+      if (EncodeChar(texts[f][i]) == kOutsideCode) bad = Cp1251ToUnicode(static_cast<unsigned char>(texts[f][i]));
+    if (bad == 0) continue;
+    // A visible character of the code page is shown as itself; others by
+    // their Unicode number, which the message's code page can always hold.
+    std::string name;
+    const unsigned char b = UnicodeToCp1251(bad);
+    if (b >= 0x20 && b != 0x7F && b != 0xA0 && b != 0xAD) {
+      name = Cat(RU("«"), std::string(1, static_cast<char>(b)), RU("»"));
+    } else {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad));
+      name = code;
+    }
+    MessageDlg(Cat(RU("Знак "), name,
+                   RU(" нельзя записать в словарь: в нём бывают только русские буквы (ё пишется как е), "
+                      "цифры, пробел и знаки . , - ! ? ( )")),
+               mtWarning, mbOK);
+    return true;
+  }
+  for (int f = 0; f < 2; ++f)
+    if (fields[f]->Text() != texts[f]) fields[f]->SetText(texts[f]);
+  return false;
 }
 
 // The entry the two fields make: answer, one blank, clue, cut to 128.
@@ -175,7 +217,8 @@ void FindDictionaryEntryFromStart() { FindFrom(1); }
 
 void FindDictionaryEntryNext() { FindFrom(DictCurrentIndex < 0 ? 1 : DictCurrentIndex + 1); }
 
-// Adds the fields as a new last entry, whatever they hold.
+// Adds the fields as a new last entry, whatever they hold, as long as the
+// file code can hold it.
 void AddDictionaryEntry() {
   if (DictionaryChangeRefused()) return;
   if (DictCount >= kDictCapacity) {
@@ -183,6 +226,7 @@ void AddDictionaryEntry() {
                mtInformation, mbOK);
     return;
   }
+  if (FieldsOutsideFileCode()) return;
   DictModified = 1;
   DictEntries[DictCount + 1] = EntryOfFields();
   DictCurrentIndex = static_cast<std::int16_t>(DictCount + 1);
@@ -192,7 +236,7 @@ void AddDictionaryEntry() {
 
 // Overwrites the current entry with the fields.
 void ReplaceDictionaryEntry() {
-  if (DictionaryChangeRefused() || NoCurrentEntry()) return;
+  if (DictionaryChangeRefused() || NoCurrentEntry() || FieldsOutsideFileCode()) return;
   DictModified = 1;
   DictEntries[DictCurrentIndex] = EntryOfFields();
 }

@@ -115,6 +115,7 @@ void LoadCrossword() {
   DataFile.Reset(1);
   int i = 1;
   int skipped = 0;    // records beyond the word table or the cell field
+  bool cut = false;   // the file ends inside a record
   int previous = -1;  // no character decoded yet: a repeat then adds nothing
   try {
     for (;;) {
@@ -125,7 +126,10 @@ void LoadCrossword() {
       // A file cut inside the five bytes is treated as one cut inside the
       // text: the unfinished record is dropped and the ones before it stand,
       // so the word list never keeps rows that the word table has not.
-      if (got < 5) break;
+      if (got < 5) {
+        cut = true;
+        break;
+      }
 
       WordBuf.clear();
       bool closed = false;
@@ -139,7 +143,10 @@ void LoadCrossword() {
           previous = c;
         }
       }
-      if (!closed) break;
+      if (!closed) {
+        cut = true;
+        break;
+      }
 
       // The word table holds 255 words and the field 64 by 64 cells; a
       // record beyond them is read past and left out.
@@ -217,6 +224,11 @@ void LoadCrossword() {
                    IntToStr(skipped)),
                mtInformation, mbOK);
   }
+  if (cut) {
+    MessageDlg(Cat(RU("Файл "), CrosswordFileName, RU(" повреждён: он обрывается посреди слова; загружены слова до обрыва: "),
+                   IntToStr(WordCount)),
+               mtInformation, mbOK);
+  }
 }
 
 void SaveCrossword() {
@@ -275,6 +287,9 @@ void OpenCrosswordDialog() {
   dialog.InitialDir = DataDir();
   dialog.Filter = "*.vk|*.vk";
   dialog.FileName = CrosswordFileName.str();
+  // A typed name of a missing file goes through, so that the load tells of
+  // it in the program's own words.
+  dialog.FileMustExist = false;
   if (!dialog.Execute()) return;
   CrosswordFileName = NameFromDialogPath(dialog.FileName);
   LoadCrossword();

@@ -1,7 +1,8 @@
-// The printout of the crossword on one page, laid out in printer pixels from
-// the resolution read at start-up: the caption, the grid with cells of 0.2
-// inch and its numbers, the across clues on the left and the down clues
-// from 100 mm. No page break, no wrapping: what falls off the page is lost.
+// The printout of the crossword, laid out in printer pixels from the
+// resolution read at start-up: the caption, the grid with cells of 0.2 inch
+// and its numbers, the across clues on the left and the down clues from
+// 100 mm. A clue wider than its column wraps inside it, and the lists go on
+// over as many pages as they need, so every clue is printed whole.
 #include "files/printing.h"
 
 #include "construction/slots.h"
@@ -24,9 +25,81 @@ Str255 LineOf(int k) {
   return Cat(g.Cells(0, k - 1), " ", WordText[k], "-", g.Cells(1, k - 1));
 }
 
+// One of the two clue lists as it flows down the page and over to the next
+// pages: words `next` to `last` still to print, `rest` what is left of the
+// line being wrapped.
+struct ClueColumn {
+  int x = 0, room = 0;
+  int next = 0, last = 0;
+  std::string rest;
+  int indent = 0, restIndent = 0;
+  bool Done() const { return rest.empty() && next > last; }
+};
+
+// How many characters of `text` go on one printed line of `room` pixels:
+// all when it fits; else up to the last blank that fits, or as many
+// characters as fit when a single word is wider than the room (at least
+// one, so that the wrapping always moves on).
+std::size_t FitOnLine(const TPrinterCanvas& c, const std::string& text, int room) {
+  if (c.TextWidth(text) <= room) return text.size();
+  std::size_t fit = 1;
+  while (fit < text.size() && c.TextWidth(std::string_view(text).substr(0, fit + 1)) <= room) ++fit;
+  // A break needs something printed before it: blanks at the start of the
+  // line (the right-aligned number) are no place to break.
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string::npos || fit >= text.size()) return fit;
+  for (std::size_t p = fit; p > start; --p)
+    if (text[p] == ' ') return p;
+  return fit;
+}
+
+// Prints the column's lines from `y` down while they fit above `bottom`;
+// returns with the rest for the next page. The first line of a page is
+// printed even when it does not fit, so a page too short for any line
+// still ends.
+void PrintColumn(TPrinterCanvas& c, ClueColumn& col, int y, int lineHeight, int bottom) {
+  bool first = true;
+  while (!col.Done()) {
+    if (col.rest.empty()) {
+      col.rest = LineOf(col.next).str();
+      col.indent = 0;
+      // Wrapped parts stand under the clue, right of its number.
+      const std::string number = Cat(Form1->Grid1.Cells(0, col.next - 1), " ");
+      col.restIndent = c.TextWidth(number);
+      if (col.restIndent > col.room / 2) col.restIndent = 0;
+      ++col.next;
+    }
+    if (!first && y + c.TextHeight(col.rest) > bottom) return;
+    first = false;
+    const std::size_t n = FitOnLine(c, col.rest, col.room - col.indent);
+    c.TextOut(col.x + col.indent, y, std::string_view(col.rest).substr(0, n));
+    const std::size_t more = col.rest.find_first_not_of(' ', n);
+    col.rest = more == std::string::npos ? std::string() : col.rest.substr(more);
+    col.indent = col.restIndent;
+    y += lineHeight;
+  }
+}
+
+void Headings(TPrinterCanvas& c, int x1, int x2, int y) {
+  c.Font.Color = kTeal;
+  c.TextOut(x1, y, RU("По горизонтали:"));
+  c.TextOut(x2, y, RU("По вертикали:"));
+  c.Font.Color = clBlack;
+}
+
 }  // namespace
 
+void ReadPrinterResolution() {
+  PrinterDpiX = static_cast<Word>(PrinterDpiXOfDefault());
+  PrinterDpiY = static_cast<Word>(PrinterDpiYOfDefault());
+  if (PrinterDpiX == 0) PrinterDpiX = 300;
+  if (PrinterDpiY == 0) PrinterDpiY = 300;
+}
+
 void PrintCrossword() {
+  // A start-up that stopped before its printer step left the resolution at
+  // 0, which would put everything at the page's corner.
+  if (PrinterDpiX == 0 || PrinterDpiY == 0) ReadPrinterResolution();
   const Word cellW = Nearest(PrinterDpiX * 0.2);
   const Word cellH = Nearest(PrinterDpiY * 0.2);
   const Word L = Nearest(PrinterDpiX * 0.1);
@@ -69,16 +142,33 @@ void PrintCrossword() {
   }
 
   const Word LH = Nearest(PrinterDpiY / 6.5);
-  c.Font.Color = kTeal;
-  c.TextOut(L, B + LH, RU("По горизонтали:"));
-  c.Font.Color = clBlack;
-  for (int k = 1; k <= AcrossCount; ++k) c.TextOut(L, B + (k + 1) * LH, LineOf(k));
-
   const Word X2 = Nearest(PrinterDpiX * 3.937007874015748);
-  c.Font.Color = kTeal;
-  c.TextOut(X2, B + LH, RU("По вертикали:"));
-  c.Font.Color = clBlack;
-  for (int k = AcrossCount + 1; k <= WordCount; ++k) c.TextOut(X2, B + (k - AcrossCount + 1) * LH, LineOf(k));
+  // The across list ends a margin before the down column; the down list at
+  // the margin before the page's right edge. A page narrower than its
+  // layout (a printer with more pixels per inch than the one read at start)
+  // gives the down list the room of the across list.
+  ClueColumn across, down;
+  across.x = L;
+  across.room = X2 - 2 * L;
+  across.next = 1;
+  across.last = AcrossCount;
+  down.x = X2;
+  down.room = printer.PageWidth() - L - X2;
+  if (down.room < across.room / 2) down.room = across.room;
+  down.next = AcrossCount + 1;
+  down.last = WordCount;
+  Headings(c, L, X2, B + LH);
+  int top = B + 2 * LH;
+  for (;;) {
+    PrintColumn(c, across, top, LH, printer.PageHeight());
+    PrintColumn(c, down, top, LH, printer.PageHeight());
+    if (across.Done() && down.Done()) break;
+    // The lists go on under both headings at the top of a new page.
+    printer.NewPage();
+    const int y = Nearest(PrinterDpiY * 0.2);
+    Headings(c, L, X2, y);
+    top = y + LH;
+  }
   printer.EndDoc();
 }
 

@@ -8,6 +8,7 @@
 #include "dictionary/dictfile.h"
 #include "files/crosswordfile.h"
 #include "files/helpsound.h"
+#include "files/printing.h"
 #include "files/settingsfile.h"
 #include "mainwindow/drawing.h"
 #include "mainwindow/mouseedit.h"
@@ -30,10 +31,7 @@ void TForm1::FormCreate() {
   FindLastCrosswordNumber();
   CrosswordFileName = Cat(IntToStr(FieldWidth), ".vk");
   LoadCrossword();
-  PrinterDpiX = static_cast<Word>(PrinterDpiXOfDefault());
-  PrinterDpiY = static_cast<Word>(PrinterDpiYOfDefault());
-  if (PrinterDpiX == 0) PrinterDpiX = 300;
-  if (PrinterDpiY == 0) PrinterDpiY = 300;
+  ReadPrinterResolution();
   Label3.SetCaption(IntToStrW(Score, 3));
   Label6.SetCaption("");
   LoadAdverts();
@@ -46,9 +44,31 @@ bool TForm1::FormClose() {
   }
   // A build still generating its pattern stops before its fill.
   RequestStop();
-  SaveSettings();
-  if (DictModified == 1) SaveDictionary();
-  return true;
+  // Each write is tried and its failure shown on its own: settings that
+  // cannot be written must not cost the dictionary its save, and a folder
+  // that stays unwritable must not keep the user from ending the program.
+  bool settingsSaved = true, dictSaved = true;
+  try {
+    SaveSettings();
+  } catch (const std::exception& e) {
+    Application.ShowException(e);
+    settingsSaved = false;
+  }
+  if (DictModified == 1) {
+    try {
+      SaveDictionary();
+    } catch (const std::exception& e) {
+      Form1->ProgressBar1.Hide();
+      Form1->Label1.Show();
+      Application.ShowException(e);
+      dictSaved = false;
+    }
+  }
+  if (settingsSaved && dictSaved) return true;
+  const char* what = !settingsSaved && !dictSaved ? "Настройки и словарь не сохранены."
+                     : !settingsSaved             ? "Настройки не сохранены."
+                                                  : "Словарь не сохранён.";
+  return MessageDlg(Cat(Utf8ToCp1251(what), RU(" Закрыть программу?")), mtConfirmation, mbOK | mbCancel) == mrOk;
 }
 
 void TForm1::FormResize() {

@@ -39,6 +39,12 @@ void SelectedCell(int i, int& x, int& y) {
 
 void ShowScore() { Form1->Label3.SetCaption(IntToStrW(Score, 3)); }
 
+// The list's row when the solution view opened. Closing the view goes back
+// to typing the same word where it stopped; only when the list moved to
+// another word meanwhile (the list click leaves the typing state alone
+// while the view is open) does the typing start over for that word.
+int g_rowAtOpening = -1;
+
 // Puts the typing state in step with the word of the list's current row.
 void ResetTyping() {
   int k = Form1->Grid1.Row() + 1;
@@ -46,6 +52,15 @@ void ResetTyping() {
   TypedWord.clear();
   CurLen = WordLen[k];
   CurDir = WordDir[k];
+}
+
+// Back to solving: the typed letters and the typing position of the selected
+// word stay as they were when the view opened.
+void CloseSolutionView() {
+  AnswersShown = 0;
+  HasCrossword = 1;
+  if (Form1->Grid1.Row() != g_rowAtOpening) ResetTyping();
+  RepaintAll();
 }
 
 void Backspace() {
@@ -126,14 +141,7 @@ void TForm1::FormKeyPress(char& key) {
       HelpTopic = 0;
       Kaleidoscope = CheckBox2.Checked() ? 1 : 0;
     }
-    if (AnswersShown == 1) {
-      AnswersShown = 0;
-      HasCrossword = 1;
-      // The typing state follows the word selected now, which may have
-      // changed in the list while the view was open.
-      ResetTyping();
-      RepaintAll();
-    }
+    if (AnswersShown == 1) CloseSolutionView();
     Image2.Hide();
     Label2.Hide();
     Label1.Show();
@@ -194,10 +202,13 @@ void CheckAnswers() {
   if (!answered) return;
   Score = static_cast<Word>(std::min(999, Score + WordCount / 10));
   ShowScore();
+  // The reward counts as paid once the score has risen, before the picture
+  // folder is entered: without that folder each further check would pay
+  // again.
+  Rewarded = 1;
   Str255 pic = Cat(StartDir, "/pic");
   pic.truncate(132);
   ChDir(pic);
-  Rewarded = 1;
   PictureNo = static_cast<Byte>(PictureNo + 1 > 17 ? 1 : PictureNo + 1);
   f.Image2.LoadFromFile(Cat("s", IntToStr(PictureNo), ".jpg"));
   f.Image2.Show();
@@ -233,11 +244,10 @@ void ToggleSolutionView() {
   }
   if (AnswersShown == 1) {
     HasCrossword = 0;
+    g_rowAtOpening = f.Grid1.Row();
     DrawSolutionLetters();
   } else {
-    HasCrossword = 1;
-    ResetTyping();
-    RepaintAll();
+    CloseSolutionView();
   }
 }
 

@@ -651,6 +651,9 @@ TEdit::TEdit(TControl* parent) {
 }
 void TEdit::SetText(std::string_view text) { static_cast<QLineEdit*>(widget_)->setText(ToQ(text)); }
 std::string TEdit::Text() const { return FromQ(static_cast<QLineEdit*>(widget_)->text()); }
+char32_t TEdit::FirstCharOutsideCodePage() const {
+  return FirstNotInCp1251(static_cast<QLineEdit*>(widget_)->text());
+}
 void TEdit::SetColor(TColor c) {
   QPalette pal = widget_->palette();
   pal.setColor(QPalette::Base, ToQColor(c));

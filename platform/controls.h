@@ -290,6 +290,9 @@ class TEdit : public TControl {
   explicit TEdit(TControl* parent);
   void SetText(std::string_view text);
   std::string Text() const;
+  // The first character of the text that Windows-1251 cannot hold (Text()
+  // shows it as '?'), as a code point; 0 when the whole text fits.
+  char32_t FirstCharOutsideCodePage() const;
   void SetColor(TColor c);
   std::function<void()> OnChange;
 };
@@ -417,8 +420,13 @@ class TStringGrid : public TControl {
 class TOpenDialog {
  public:
   std::string Title, InitialDir, Filter, FileName;  // Windows-1251
+  // An open dialog takes only existing files; cleared, a typed name of a
+  // missing file goes through, for the program to tell of it.
+  bool FileMustExist = true;
   // Runs the dialog modally; true when the user chose a file. FileName then
-  // holds the full path.
+  // holds the full path. A name that Windows-1251 cannot hold is refused
+  // with a message and the dialog asks again: the program could only name
+  // some other file.
   bool Execute(bool save = false);
 };
 class TSaveDialog : public TOpenDialog {
@@ -449,11 +457,18 @@ class TMediaPlayer {
   ~TMediaPlayer();
   std::string FileName;  // Windows-1251, relative to the current folder
   // Stops what plays, then opens FileName; raises EMCIDeviceError when it
-  // cannot be opened.
+  // cannot be opened, and for a clip (.mpg) also when it cannot be decoded.
   void Open();
-  // Starts playing and returns at once; silent without a sound device.
+  // Starts playing and returns at once; silent without a sound device. A
+  // clip shows its picture in a video window of its own, which closes at
+  // the clip's end or when the next file is opened.
   void Play();
   void Stop();
+
+  // Platform side: the clips' video window and the sink that feeds it its
+  // frames, made at the first clip (null before).
+  class QWidget* VideoWindow() const;
+  class QVideoSink* VideoSink() const;
   // The last file opened and how many times Play ran (for tests).
   std::string LastOpened;
   int PlayCount = 0;

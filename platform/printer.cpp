@@ -42,6 +42,16 @@ void TPrinterCanvas::TextOut(int x, int y, std::string_view text) {
   painter_->drawText(x, y + fm.ascent(), s);
 }
 
+int TPrinterCanvas::TextWidth(std::string_view text) const {
+  if (!painter_ || text.empty()) return 0;
+  return QFontMetrics(MakeQFont(Font), painter_->device()).horizontalAdvance(ToQ(text));
+}
+
+int TPrinterCanvas::TextHeight(std::string_view) const {
+  if (!painter_) return 0;
+  return QFontMetrics(MakeQFont(Font), painter_->device()).height();
+}
+
 void TPrinterCanvas::SetFontSize(int points) {
   const int dpi = Printer().Device()->resolution();
   Font.Height = static_cast<int>((static_cast<long long>(points) * dpi + 36) / 72);
@@ -98,6 +108,14 @@ void TPrinter::EndDoc() {
   Canvas.Attach(nullptr);
   if (!impl_->painter.end()) throw EProgramError("Printing failed");
 }
+
+void TPrinter::NewPage() {
+  if (!Printing()) throw EProgramError("Printer is not currently printing");
+  if (!Device()->newPage()) throw EProgramError("Printing failed");
+}
+
+int TPrinter::PageWidth() { return Device()->width(); }
+int TPrinter::PageHeight() { return Device()->height(); }
 
 TPrinter& Printer() {
   static TPrinter printer;

@@ -23,6 +23,10 @@ class TPrinterCanvas {
   // Text with its top-left corner at (x, y), on an opaque background in the
   // brush colour.
   void TextOut(int x, int y, std::string_view text);
+  // The width and the height of a text in the current font, in printer
+  // pixels, as TextOut would cover them.
+  int TextWidth(std::string_view text) const;
+  int TextHeight(std::string_view text) const;
   // A font size in points, turned into the character height at the
   // resolution of the printer in use.
   void SetFontSize(int points);
@@ -43,6 +47,11 @@ class TPrinter {
   void BeginDoc();
   // Ends the document and hands it to the printer (or writes the file).
   void EndDoc();
+  // Ends the page and goes on with the next one of the same document.
+  void NewPage();
+  // The printable area of a page, in the printer's pixels.
+  int PageWidth();
+  int PageHeight();
   bool Printing() const;
   TPrinterCanvas Canvas;
 

@@ -21,3 +21,9 @@ std::string FromQ(const QString& s) {
   }
   return out;
 }
+
+char32_t FirstNotInCp1251(const QString& s) {
+  for (char32_t u : s.toUcs4())
+    if (u != 0 && UnicodeToCp1251(u) == 0) return u;
+  return 0;
+}

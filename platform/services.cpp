@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QAudioOutput>
 #include <QColorDialog>
+#include <QEventLoop>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QPointer>
@@ -20,6 +22,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QWidget>
 
 extern "C" {
 #include <jpeglib.h>
@@ -143,16 +148,27 @@ bool TOpenDialog::Execute(bool save) {
   // The program asks its own overwrite question after the dialog; a second
   // one from the dialog would make the user answer twice.
   dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dlg.setFileMode(save || !FileMustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // "description|pattern|description|pattern" as the classic dialogs take it.
   QStringList parts = ToQ(Filter).split('|');
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1] + ")";
   if (!filters.isEmpty()) dlg.setNameFilters(filters);
   if (!FileName.empty()) dlg.selectFile(ToQ(FileName));
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-  FileName = FromQ(dlg.selectedFiles().first());
-  return true;
+  for (;;) {
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+    const QString chosen = dlg.selectedFiles().first();
+    if (const char32_t bad = FirstNotInCp1251(chosen)) {
+      MessageDlg(Utf8ToCp1251(QString::asprintf("В имени файла есть знак U+%04X, которого нет в кодировке "
+                                                "Windows-1251. Выберите другое имя.",
+                                                static_cast<unsigned>(bad))
+                                  .toStdString()),
+                 mtWarning, mbOK);
+      continue;
+    }
+    FileName = FromQ(chosen);
+    return true;
+  }
 }
 
 bool TColorDialog::Execute() {
@@ -169,16 +185,71 @@ bool TColorDialog::Execute() {
 
 // ---- Media player ----
 
+namespace {
+// The clips' window: it paints each frame the player hands to its sink,
+// scaled to the window. Painting the frames ourselves, in software, shows
+// the picture on every display, also where no accelerated video output
+// works (a virtual X server, a remote desktop).
+class ClipWindow : public QWidget {
+ public:
+  ClipWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowDoesNotAcceptFocus) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QObject::connect(&sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
+      if (!f.isValid()) return;
+      frame_ = f.toImage();
+      // A clip's window takes the size of its picture.
+      if (!sized_) resize(frame_.size());
+      sized_ = true;
+      update();
+    });
+  }
+  QVideoSink sink;
+  void Clear() {
+    frame_ = QImage();
+    sized_ = false;
+  }
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (frame_.isNull()) p.fillRect(rect(), Qt::black);
+    else p.drawImage(rect(), frame_);
+  }
+ private:
+  QImage frame_;
+  bool sized_ = false;
+};
+}  // namespace
+
 struct TMediaPlayer::Impl {
   QMediaPlayer* player = nullptr;
   QAudioOutput* audio = nullptr;
+  ClipWindow* video = nullptr;
+  bool clip = false;  // the file open is a clip, with a picture to show
 };
+
+namespace {
+const char* const kCannotPlay =
+    "The specified file cannot be played on the specified MCI device. The file may be "
+    "corrupt, not in the correct format, or no file handler available for this format";
+
+// The device goes by the file's ending, as the multimedia system chooses it:
+// MPEG files are clips with a picture, everything else is sound.
+bool IsClip(const QString& file) {
+  const QString ending = QFileInfo(file).suffix().toLower();
+  return ending == "mpg" || ending == "mpeg";
+}
+}  // namespace
 
 TMediaPlayer::TMediaPlayer() : impl_(std::make_unique<Impl>()) {}
 TMediaPlayer::~TMediaPlayer() {
   delete impl_->player;
   delete impl_->audio;
+  delete impl_->video;
 }
+
+QWidget* TMediaPlayer::VideoWindow() const { return impl_->video; }
+QVideoSink* TMediaPlayer::VideoSink() const { return impl_->video ? &impl_->video->sink : nullptr; }
 
 namespace {
 
@@ -233,31 +304,80 @@ void TMediaPlayer::Open() {
   std::FILE* f = std::fopen(host.c_str(), "rb");
   bool ok = f != nullptr;
   if (ok && suffix == "wav") ok = IsWaveFile(f);
-  else if (ok && (suffix == "mpg" || suffix == "mpeg")) ok = IsMpegFile(f);
+  else if (ok && IsClip(QString::fromStdString(host))) ok = IsMpegFile(f);
   if (f) std::fclose(f);
-  if (!ok) {
-    throw EMCIDeviceError(
-        "The specified file cannot be played on the specified MCI device. The file may be "
-        "corrupt, not in the correct format, or no file handler available for this format");
-  }
+  if (!ok) throw EMCIDeviceError(kCannotPlay);
   LastOpened = FileName;
-  // Silence for tests and machines without sound: no device is opened.
-  if (qEnvironmentVariableIsSet("VELKOR_NO_SOUND")) return;
+  const QString path = QFileInfo(QString::fromStdString(host)).absoluteFilePath();
+  impl_->clip = IsClip(path);
+  // Silence for tests and machines without sound: no sound device is
+  // opened, and a sound is not even decoded; a clip still shows its picture.
+  const bool silent = qEnvironmentVariableIsSet("VELKOR_NO_SOUND");
+  if (silent && !impl_->clip) {
+    if (impl_->player) impl_->player->setSource(QUrl());
+    return;
+  }
   if (!impl_->player) {
     impl_->player = new QMediaPlayer;
+    // The clip's window closes when the clip has played to its end.
+    QObject::connect(impl_->player, &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus s) {
+      if (s == QMediaPlayer::EndOfMedia && impl_->video) impl_->video->hide();
+    });
+  }
+  if (!silent && !impl_->audio) {
     impl_->audio = new QAudioOutput;
     impl_->player->setAudioOutput(impl_->audio);
   }
-  impl_->player->setSource(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(host)).absoluteFilePath()));
+  if (impl_->clip && !impl_->video) {
+    impl_->video = new ClipWindow;
+    impl_->video->setWindowTitle(ToQ(Application.Title));
+    impl_->player->setVideoOutput(&impl_->video->sink);
+  }
+  impl_->player->setSource(QUrl::fromLocalFile(path));
+  if (!impl_->clip) return;
+
+  // A clip is opened whole before Open returns, so that one the decoders
+  // cannot read raises the error here, as a missing file does. The wait is
+  // bounded and takes no input: no command can start inside it.
+  QEventLoop wait;
+  QTimer limit;
+  limit.setSingleShot(true);
+  auto settled = [this] {
+    const auto s = impl_->player->mediaStatus();
+    return impl_->player->error() != QMediaPlayer::NoError ||
+           (s != QMediaPlayer::NoMedia && s != QMediaPlayer::LoadingMedia);
+  };
+  QObject::connect(impl_->player, &QMediaPlayer::mediaStatusChanged, &wait, [&] {
+    if (settled()) wait.quit();
+  });
+  QObject::connect(impl_->player, &QMediaPlayer::errorOccurred, &wait, [&] { wait.quit(); });
+  QObject::connect(&limit, &QTimer::timeout, &wait, [&] { wait.quit(); });
+  if (!settled()) {
+    limit.start(5000);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  if (impl_->player->error() != QMediaPlayer::NoError ||
+      impl_->player->mediaStatus() == QMediaPlayer::InvalidMedia) {
+    impl_->player->setSource(QUrl());
+    throw EMCIDeviceError(kCannotPlay);
+  }
 }
 
 void TMediaPlayer::Play() {
   ++PlayCount;
-  if (impl_->player) impl_->player->play();
+  if (!impl_->player || impl_->player->source().isEmpty()) return;
+  impl_->player->play();
+  if (impl_->clip && impl_->video && impl_->player->hasVideo()) {
+    const QSize size = impl_->player->metaData().value(QMediaMetaData::Resolution).toSize();
+    impl_->video->Clear();
+    impl_->video->resize(size.isValid() && !size.isEmpty() ? size : QSize(320, 240));
+    impl_->video->show();
+  }
 }
 
 void TMediaPlayer::Stop() {
   if (impl_->player) impl_->player->stop();
+  if (impl_->video) impl_->video->hide();
 }
 
 // ---- Shell ----

@@ -10,7 +10,10 @@
 #include <QImage>
 #include <QTest>
 #include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <random>
+#include <set>
 
 #include "files/helpsound.h"
 #include "mainwindow/otherforms.h"
@@ -477,6 +480,73 @@ TEST(AdvertsStartUp, MissingRekFolderShowsTheErrorAndGoesOn) {
       EXPECT_EQ(answer.Titles.back(), "Velkor");
     }
   }
+}
+
+// A clip shows its picture in a window of its own: the window opens with
+// the clip, receives its frames and closes at the clip's end, or as soon as
+// the next sound or clip is opened. A clip the decoders cannot read raises
+// the player's error, as a missing file does.
+TEST_F(AdvertsTest, ClipShowsItsPictureInAVideoWindow) {
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(SourceDir() + "/assets/rek/klip.mpg"),
+                          QString::fromStdString(dir.Path() + "/rek/clip.mpg")));
+  // An MPEG pack header, so that the decoders get to see it, then nothing
+  // they can read.
+  dir.Write("rek/bad.mpg", std::string("\x00\x00\x01\xBA", 4) + "mpeg, but no picture in it");
+  dir.Write("snd/e1.wav", AssetBytes("snd/e1.wav"));
+  List({"clip.mpg    дерев!", "bad.mpg     Линии!"});
+  ClickRow(2);
+  QWidget* window = Form1->MediaPlayer1.VideoWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(Form1->MediaPlayer1.VideoSink(), nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->isWindow());
+  int frames = 0;
+  QSize frameSize;
+  QObject::connect(Form1->MediaPlayer1.VideoSink(), &QVideoSink::videoFrameChanged, window,
+                   [&](const QVideoFrame& f) {
+                     if (!f.isValid()) return;
+                     ++frames;
+                     frameSize = f.size();
+                   });
+  // The clip lasts one and a half seconds. Half-way the window shows the
+  // picture at its size: the test pattern's many colours, not a black box.
+  QImage shown;
+  for (int waited = 0; window->isVisible() && waited < 10000; waited += 20) {
+    Pump(20);
+    if (shown.isNull() && frames > 5) shown = window->grab().toImage();
+  }
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.size(), QSize(160, 120));
+  std::set<QRgb> colours;
+  for (int y = 0; y < shown.height(); y += 4)
+    for (int x = 0; x < shown.width(); x += 4) colours.insert(shown.pixel(x, y) & 0xFFFFFF);
+  EXPECT_GT(colours.size(), 8u);
+  EXPECT_FALSE(window->isVisible()) << "the window stays after the clip's end";
+  EXPECT_GT(frames, 10);
+  EXPECT_EQ(frameSize, QSize(160, 120));
+  // The main window keeps the keyboard: the list still has the focus.
+  EXPECT_TRUE(Form1->Grid1.Focused());
+
+  // A sound started while the clip plays closes its window at once.
+  ClickRow(0);
+  ClickRow(2);
+  Pump(100);
+  ASSERT_TRUE(window->isVisible());
+  Form1->CheckBox3.SetChecked(true);
+  PlaySoundEffect("e1");
+  EXPECT_FALSE(window->isVisible());
+  Form1->CheckBox3.SetChecked(false);
+
+  // Undecodable: the error box, and no window.
+  {
+    ModalAnswerer answer;
+    answer.Press("OK");
+    ClickRow(3);
+    Pump(50);
+    ASSERT_EQ(answer.Texts.size(), 1u);
+    EXPECT_EQ(answer.Texts[0].rfind("The specified file cannot be played", 0), 0u) << answer.Texts[0];
+  }
+  EXPECT_FALSE(window->isVisible());
 }
 
 }  // namespace

@@ -323,4 +323,29 @@ TEST_F(ChooseDictionaryTest, RefusedWhileFilling) {
   EXPECT_TRUE(Form1->Panel2.Visible());
 }
 
+// A file name that Windows-1251 cannot hold is refused in the dialog, which
+// asks again; no other file ("??.dct") is ever loaded or written.
+TEST_F(ChooseDictionaryTest, NamesOutsideTheCodePageAreRefused) {
+  dir.Write("data/日本.dct", Encode({"дом здание"}));
+  dir.Write("data/??.dct", Encode({"лес деревья"}));
+  const std::string refusal =
+      "В имени файла есть знак U+65E5, которого нет в кодировке Windows-1251. Выберите другое имя.";
+  for (TSpeedButton* button : {&Form1->SpeedButton14, &Form1->SpeedButton18}) {
+    SCOPED_TRACE(button == &Form1->SpeedButton14 ? "choose" : "create");
+    Form1->SpeedButton13Click();
+    ModalAnswerer answer;
+    answer.FileName(QString::fromUtf8(button == &Form1->SpeedButton14 ? "日本.dct" : "日本"));
+    answer.Press("OK");
+    answer.FileName("");  // then the user gives up
+    Click(*button);
+    ASSERT_EQ(answer.Texts.size(), 1u);
+    EXPECT_EQ(answer.Texts[0], refusal);
+    EXPECT_EQ(DictFileName, "t.dct");
+    EXPECT_EQ(Store(), current);
+  }
+  EXPECT_EQ(dir.Read("data/??.dct"), Encode({"лес деревья"}));
+  EXPECT_EQ(dir.Read("data/日本.dct"), Encode({"дом здание"}));
+  EXPECT_FALSE(dir.Exists("data/??"));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -169,15 +170,16 @@ TEST_F(CorrectionTest, BlankInAnswerStartsTheClue) {
 }
 
 TEST_F(CorrectionTest, EntriesCutAt128) {
+  // Letters of the file code: Latin ones would be refused.
   SetStore({"кот мяу"});
-  const std::string clue(200, 'z');
-  Form5->Edit1.SetText("abc");
+  const std::string clue(200, W("я")[0]);
+  Form5->Edit1.SetText(W("абв"));
   Form5->Edit2.SetText(clue);
   Key(Qt::Key_F2);
-  EXPECT_EQ(DictEntries[2].str(), "abc " + clue.substr(0, 124));
-  Form5->Edit1.SetText("abcdef");
+  EXPECT_EQ(DictEntries[2].str(), W("абв ") + clue.substr(0, 124));
+  Form5->Edit1.SetText(W("абвгде"));
   Key(Qt::Key_F4);
-  EXPECT_EQ(DictEntries[2].str(), "abcdef " + clue.substr(0, 121));
+  EXPECT_EQ(DictEntries[2].str(), W("абвгде ") + clue.substr(0, 121));
 }
 
 TEST_F(CorrectionTest, DeleteMovesTheFollowingEntriesUp) {
@@ -402,6 +404,90 @@ TEST_F(CorrectionTest, ChangesReachTheFileAtExit) {
   }
   expected.push_back('\0');
   EXPECT_EQ(dir.Read("data/t.dct"), expected);
+}
+
+// The file code has no ё: typed or pasted, ё and Ё become е and Е, and the
+// fields show what is stored; the saved file reads back the same.
+TEST_F(CorrectionTest, YoIsStoredAsYe) {
+  SetStore({"кот мяу"});
+  {
+    ModalAnswerer none(300);  // a refusal would be a failure, never a hang
+    none.Press("OK");
+    none.Press("OK");
+    Form5->Edit1.SetFocus();
+    TypeText(QString::fromUtf8("ёжик"));
+    Form5->Edit2.SetText(W("Колючий зверёк. Ёлка"));
+    Key(Qt::Key_F2);
+    ASSERT_EQ(DictCount, 2);
+    EXPECT_EQ(U(DictEntries[2]), "ежик Колючий зверек. Елка");
+    EXPECT_EQ(U(Form5->Edit1.Text()), "ежик");
+    EXPECT_EQ(Clue(), "Колючий зверек. Елка");
+    // Correcting folds the same way, and a search typed with ё finds it.
+    Fields("ёж", "зверёк");
+    Key(Qt::Key_F4);
+    EXPECT_EQ(U(DictEntries[2]), "еж зверек");
+    Fields("ёж", "");
+    DictCurrentIndex = 0;
+    Key(Qt::Key_F5);
+    EXPECT_EQ(DictCurrentIndex, 2);
+    EXPECT_EQ(Clue(), "зверек");
+    EXPECT_TRUE(none.Texts.empty());
+  }
+  SaveDictionary();
+  ModalAnswerer small;  // the load tells of a small dictionary
+  small.Press("OK");
+  LoadDictionary();
+  ASSERT_EQ(small.Texts.size(), 1u);
+  ASSERT_EQ(DictCount, 2);
+  EXPECT_EQ(U(DictEntries[2]), "еж зверек");
+}
+
+// Any other character the code cannot hold is refused before anything is
+// stored, by a message that names it; the fields keep their text.
+TEST_F(CorrectionTest, CharactersOutsideTheCodeAreRefused) {
+  struct Case {
+    const char* answer;
+    const char* clue;
+    const char* named;
+  } cases[] = {
+      {"ёжик", "Колючий зверёк <b>", "«<»"},
+      {"дом", "здание & \"крыша\"", "«&»"},
+      {"日本", "страна", "U+65E5"},          // not in the code page at all
+      {"кот", "мяу\tмур", "U+0009"},         // a pasted tab
+      {"cat", "кот", "«c»"},                 // Latin letters
+      {"кот", "сказал: \"мяу\"", "«:»"},     // the first one is named
+  };
+  SetStore({"кот мяу"});
+  DictCurrentIndex = 1;
+  for (const auto& c : cases) {
+    for (Qt::Key key : {Qt::Key_F2, Qt::Key_F4}) {
+      SCOPED_TRACE(std::string(c.answer) + " " + c.clue + (key == Qt::Key_F2 ? " add" : " correct"));
+      auto* answerField = qobject_cast<QLineEdit*>(Form5->Edit1.Widget());
+      auto* clueField = qobject_cast<QLineEdit*>(Form5->Edit2.Widget());
+      ASSERT_TRUE(answerField && clueField);
+      answerField->setText(QString::fromUtf8(c.answer));
+      clueField->setText(QString::fromUtf8(c.clue));
+      DictModified = 0;
+      ModalAnswerer answer;
+      answer.Press("OK");
+      Key(key);
+      ASSERT_EQ(answer.Texts.size(), 1u);
+      EXPECT_EQ(answer.Texts[0], std::string("Знак ") + c.named +
+                                     " нельзя записать в словарь: в нём бывают только русские буквы "
+                                     "(ё пишется как е), цифры, пробел и знаки . , - ! ? ( )");
+      EXPECT_EQ(DictCount, 1);
+      EXPECT_EQ(U(DictEntries[1]), "кот мяу");
+      EXPECT_EQ(DictModified, 0);
+      EXPECT_EQ(answerField->text().toStdString(), c.answer);
+      EXPECT_EQ(clueField->text().toStdString(), c.clue);
+    }
+  }
+  // Every symbol of the code passes.
+  Fields("абвгдеёжзийклмнопрстуфхцчшщъыьэюя", "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ 0123456789 .,-!?()");
+  ModalAnswerer none(300);
+  Key(Qt::Key_F2);
+  EXPECT_TRUE(none.Texts.empty());
+  EXPECT_EQ(DictCount, 2);
 }
 
 }  // namespace

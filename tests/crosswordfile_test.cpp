@@ -256,6 +256,7 @@ TEST_F(CrosswordFileTest, ReaderRules) {
     std::string answer;  // of word 1, cp1251
     std::string clue;    // column 1 of row 0, cp1251
     std::string number;  // column 0 of row 0
+    const char* told = "";  // the information box, if any
   } cases[] = {
       {"direction 2 is down", Record(2, 2, 3, 2, 7, W("кот мяу")), 1, 1, W("кот"), W(" мяу"), "  7"},
       {"number 123", Record(2, 2, 3, 0, 123, W("кот мяу")), 1, 0, W("кот"), W(" мяу"), "123"},
@@ -265,16 +266,23 @@ TEST_F(CrosswordFileTest, ReaderRules) {
        W(" длинный"), "  1"},
       {"last record without its end code",
        Record(2, 2, 3, 0, 1, W("кот мяу")) + Record(2, 4, 3, 0, 2, W("пёс гав"), false), 1, 0, W("кот"),
-       W(" мяу"), "  1"},
+       W(" мяу"), "  1", "Файл t.vk повреждён: он обрывается посреди слова; загружены слова до обрыва: 1"},
       {"file cut inside the five bytes", Record(2, 2, 3, 0, 1, W("кот мяу")) + std::string("\x02\x04\x03", 3), 1,
-       0, W("кот"), W(" мяу"), "  1"},
-      {"one byte only", std::string("\x05", 1), 0, 0, "", "", ""},
+       0, W("кот"), W(" мяу"), "  1", "Файл t.vk повреждён: он обрывается посреди слова; загружены слова до обрыва: 1"},
+      {"one byte only", std::string("\x05", 1), 0, 0, "", "", "",
+       "Файл t.vk повреждён: он обрывается посреди слова; загружены слова до обрыва: 0"},
+      {"a whole record", Record(2, 2, 3, 0, 1, W("кот мяу")), 1, 0, W("кот"), W(" мяу"), "  1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dir.Write("data/t.vk", c.bytes);
     auto texts = Load("t.vk");
-    EXPECT_TRUE(texts.empty());
+    if (*c.told) {
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_EQ(texts[0], c.told);
+    } else {
+      EXPECT_TRUE(texts.empty());
+    }
     ASSERT_EQ(WordCount, c.words);
     EXPECT_EQ(HasCrossword, 1);
     EXPECT_TRUE(SoundPlayed());
@@ -415,6 +423,7 @@ TEST_F(CrosswordFileTest, RandomAndDamagedFilesStayInBounds) {
     dir.Write("data/t.vk", files[i]);
     ModalAnswerer answer(2000);
     answer.Press("OK");
+    answer.Press("OK");  // skipped words and a cut are told one after the other
     CrosswordFileName = "t.vk";
     LoadCrossword();
     ExpectConsistent();
@@ -630,6 +639,55 @@ TEST(NameRule, NameFromDialogPath) {
   EXPECT_EQ(NameFromDialogPath("/x" + std::string(240, 'y') + "/data/abc.vk"), "abc.vk");
   EXPECT_EQ(NameFromDialogPath("/x" + std::string(245, 'y') + "/data/abc.vk"), "ab");
   StartDir = saved;
+}
+
+// The open dialog lets a typed name of a missing file through: the load
+// then tells of it in the program's own words.
+TEST_F(CrosswordFileTest, OpenTellsOfATypedMissingName) {
+  ShowCrossword(kWords, 4);
+  PatternModified = 1;
+  ModalAnswerer answer;
+  answer.FileName("nosuch.vk");
+  answer.Press("OK");
+  OpenCrosswordDialog();
+  ASSERT_EQ(answer.Texts.size(), 1u);
+  EXPECT_EQ(answer.Texts[0], "Нет файла nosuch.vk");
+  EXPECT_EQ(U(CrosswordFileName), "nosuch.vk");
+  EXPECT_EQ(WordCount, 0);
+  EXPECT_EQ(PatternModified, 0);
+}
+
+// Names that Windows-1251 cannot hold are refused by both crossword dialogs,
+// which ask again; "??.vk" is never read or written in their place.
+TEST_F(CrosswordFileTest, NamesOutsideTheCodePageAreRefused) {
+  ShowCrossword(kWords, 4);
+  const std::string other = FileOf(kWords, 2);
+  dir.Write("data/??.vk", other);
+  dir.Write("data/日本.vk", FileOf(kWords, 3));
+  const std::string refusal =
+      "В имени файла есть знак U+65E5, которого нет в кодировке Windows-1251. Выберите другое имя.";
+  {
+    ModalAnswerer answer;
+    answer.FileName(QString::fromUtf8("日本.vk"));
+    answer.Press("OK");
+    answer.FileName("");
+    OpenCrosswordDialog();
+    ASSERT_EQ(answer.Texts.size(), 1u);
+    EXPECT_EQ(answer.Texts[0], refusal);
+    EXPECT_EQ(WordCount, 4);
+  }
+  {
+    ModalAnswerer answer;
+    answer.FileName(QString::fromUtf8("日本"));
+    answer.Press("OK");
+    answer.FileName("");
+    SaveCrossword();
+    ASSERT_EQ(answer.Texts.size(), 1u);
+    EXPECT_EQ(answer.Texts[0], refusal);
+  }
+  EXPECT_EQ(dir.Read("data/??.vk"), other);
+  EXPECT_FALSE(dir.Exists("data/??"));
+  EXPECT_EQ(dir.Read("data/日本.vk"), FileOf(kWords, 3));
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
 
+#include "dictionary/charcode.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
@@ -285,6 +287,73 @@ TEST_F(FrameTest, FailingCreationStepSkipsTheRest) {
   EXPECT_EQ(Form1->Label6.Caption(), "Label6");
   delete Form1;
   Form1 = keep;
+}
+
+// Closing when a write fails: each error is shown, the other file is still
+// written, and the program's own confirmation lets the user end it anyway
+// (OK) or keep the window (Cancel).
+TEST_F(FrameTest, CloseWithUnwritableFiles) {
+  struct Case {
+    bool settingsFail, dictFail;
+    const char* confirmation;
+  } cases[] = {
+      {true, false, "Настройки не сохранены. Закрыть программу?"},
+      {false, true, "Словарь не сохранён. Закрыть программу?"},
+      {true, true, "Настройки и словарь не сохранены. Закрыть программу?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.confirmation);
+    ScratchFolder dir;
+    // A folder in the place of a file cannot be replaced by it, as a
+    // read-only folder or a full disk refuse a write (the tests run as root,
+    // for whom a read-only folder is still writable).
+    if (c.settingsFail) QDir().mkpath(QString::fromStdString(dir.Path() + "/vk.dat"));
+    if (c.dictFail) QDir().mkpath(QString::fromStdString(dir.Data() + "/t.dct"));
+    DictFileName = "t.dct";
+    DictEntries[1] = W("еж колючий");
+    DictCount = 1;
+    DictModified = 1;
+    const int errors = (c.settingsFail ? 1 : 0) + (c.dictFail ? 1 : 0);
+    for (const char* answerConfirm : {"Cancel", "OK"}) {
+      ModalAnswerer answer;
+      for (int i = 0; i < errors; ++i) answer.Press("OK");
+      answer.Press(answerConfirm);
+      const bool closes = Form1->FormClose();
+      EXPECT_EQ(closes, std::string(answerConfirm) == "OK");
+      ASSERT_EQ(answer.Texts.size(), static_cast<std::size_t>(errors + 1));
+      for (int i = 0; i < errors; ++i) EXPECT_EQ(answer.Texts[i], "File access denied.");
+      EXPECT_EQ(answer.Texts[errors], c.confirmation);
+      EXPECT_EQ(answer.Titles[errors], "Confirm");
+      // What could be written was written at each close.
+      if (!c.settingsFail) {
+        EXPECT_EQ(dir.Read("vk.dat").size(), 64u + 2 * 5);
+      }
+      if (!c.dictFail) {
+        std::string expected;
+        for (char ch : W("еж колючий")) expected.push_back(static_cast<char>(EncodeChar(ch)));
+        expected += std::string(2, '\0');
+        EXPECT_EQ(dir.Read("data/t.dct"), expected);
+      }
+      // A refused close leaves the status line as it was, not the save's bar.
+      EXPECT_FALSE(Form1->ProgressBar1.Visible());
+    }
+  }
+  DictModified = 0;
+}
+
+// With every write working, the close asks nothing.
+TEST_F(FrameTest, CloseWritesBothFiles) {
+  ScratchFolder dir;
+  DictFileName = "t.dct";
+  DictEntries[1] = W("кот мяу");
+  DictCount = 1;
+  DictModified = 1;
+  ModalAnswerer none(500);
+  EXPECT_TRUE(Form1->FormClose());
+  EXPECT_TRUE(none.Texts.empty());
+  EXPECT_TRUE(dir.Exists("vk.dat"));
+  EXPECT_TRUE(dir.Exists("data/t.dct"));
+  DictModified = 0;
 }
 
 }  // namespace

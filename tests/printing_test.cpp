@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "construction/slots.h"
+#include "files/crosswordfile.h"
 #include "files/printing.h"
 #include "mainwindow/vk1u1_4.h"
 #include "platform/printer.h"
@@ -102,11 +103,12 @@ bool RunTool(const QString& tool, const QStringList& args) {
   return true;
 }
 
-// The first page rendered at 300 dots per inch, without smoothing, so that
-// one pixel is one printer pixel and colours stay pure.
-QImage RenderPage(const std::string& pdf) {
-  const QString base = QString::fromStdString(pdf + "-page");
-  if (!RunTool("pdftoppm", {"-r", "300", "-aa", "no", "-aaVector", "no", "-png", "-singlefile",
+// A page (the first by default) rendered at 300 dots per inch, without
+// smoothing, so that one pixel is one printer pixel and colours stay pure.
+QImage RenderPage(const std::string& pdf, int page = 1) {
+  const QString base = QString::fromStdString(pdf + "-page" + std::to_string(page));
+  const QString n = QString::number(page);
+  if (!RunTool("pdftoppm", {"-r", "300", "-aa", "no", "-aaVector", "no", "-png", "-singlefile", "-f", n, "-l", n,
                             QString::fromStdString(pdf), base}))
     return QImage();
   return QImage(base + ".png").convertToFormat(QImage::Format_RGB32);
@@ -115,6 +117,7 @@ QImage RenderPage(const std::string& pdf) {
 struct PdfWord {
   double x, y;  // top-left corner, in 300 dpi pixels of the page
   std::string text;
+  int page = 1;
 };
 
 std::vector<PdfWord> PdfWords(const std::string& pdf) {
@@ -124,11 +127,16 @@ std::vector<PdfWord> PdfWords(const std::string& pdf) {
   QFile f(out);
   if (!f.open(QIODevice::ReadOnly)) return words;
   const QString html = QString::fromUtf8(f.readAll());
-  static const QRegularExpression re(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+  static const QRegularExpression re(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+  int page = 0;
   for (auto it = re.globalMatch(html); it.hasNext();) {
     const auto m = it.next();
+    if (m.captured(0).startsWith("<page")) {
+      ++page;
+      continue;
+    }
     words.push_back({m.captured(1).toDouble() * 300 / 72, m.captured(2).toDouble() * 300 / 72,
-                     m.captured(3).toStdString()});
+                     m.captured(3).toStdString(), page});
   }
   return words;
 }
@@ -138,16 +146,19 @@ std::vector<PdfWord> PdfWords(const std::string& pdf) {
 struct PdfLine {
   double x, y;
   std::string text;
+  int page = 1;
 };
 std::vector<PdfLine> PdfLines(const std::vector<PdfWord>& words, double left, double right) {
   std::vector<PdfLine> lines;
   for (const PdfWord& w : words) {
     if (w.x < left || w.x >= right) continue;
-    auto it = std::find_if(lines.begin(), lines.end(), [&](const PdfLine& l) { return std::abs(l.y - w.y) < 4; });
-    if (it == lines.end()) lines.push_back({w.x, w.y, w.text});
+    auto it = std::find_if(lines.begin(), lines.end(),
+                           [&](const PdfLine& l) { return l.page == w.page && std::abs(l.y - w.y) < 4; });
+    if (it == lines.end()) lines.push_back({w.x, w.y, w.text, w.page});
     else it->text += " " + w.text;
   }
-  std::sort(lines.begin(), lines.end(), [](const PdfLine& a, const PdfLine& b) { return a.y < b.y; });
+  std::sort(lines.begin(), lines.end(),
+            [](const PdfLine& a, const PdfLine& b) { return a.page != b.page ? a.page < b.page : a.y < b.y; });
   return lines;
 }
 
@@ -176,6 +187,21 @@ int CountOf(const QImage& img, QRgb colour, const QRect& area) {
 
 const QRgb kYellow = qRgb(255, 255, 0), kWhite = qRgb(255, 255, 255), kMaroon = qRgb(128, 0, 0),
            kTeal = qRgb(0, 128, 128);
+
+// Clue lines as the page should read them, whitespace left out: every clue
+// whole and in order, whatever the wrapping made of the blanks.
+std::string Squeezed(const std::string& text) {
+  std::string out;
+  for (char ch : text)
+    if (ch != ' ') out.push_back(ch);
+  return out;
+}
+
+// What one column of a printout reads and where its lines stand.
+struct ColumnText {
+  std::string text;  // the column's lines in page order, squeezed
+  std::vector<PdfLine> lines;
+};
 
 class PrintingTest : public ::testing::Test {
  protected:
@@ -215,6 +241,44 @@ class PrintingTest : public ::testing::Test {
     return {m.left() * 300 / 72, m.top() * 300 / 72};
   }
   std::string Pdf(const char* name) const { return dir.Path() + "/" + name; }
+  // The printed lines of the two clue columns (below the grid on the first
+  // page, everything on the next ones), headings left out; also checks on
+  // every page that no ink lies in the gap before the down column and that
+  // no line fell below the printable area. Returns the number of pages.
+  int ReadColumns(const std::string& pdf, ColumnText& across, ColumnText& down) {
+    const QPointF m = Margin();
+    const int L = 30, X2 = 1181, B = FieldRows * 60 + 150;
+    const auto words = PdfWords(pdf);
+    int pages = 0;
+    for (const PdfWord& w : words) pages = std::max(pages, w.page);
+    const int pageHeight = Printer().PageHeight();
+    for (const PdfWord& w : words)
+      EXPECT_LT(w.y, m.y() + pageHeight - 20) << "below the printable area: " << w.text;
+    for (int p = 1; p <= pages; ++p) {
+      const QImage page = RenderPage(pdf, p);
+      if (page.isNull()) return pages;
+      // The gap between the columns, under the grid.
+      const QRect gap(static_cast<int>(X2 - L + 3 + m.x()), static_cast<int>((p == 1 ? B + 1 : 0) + m.y()), L - 5,
+                      static_cast<int>(page.height() - m.y() - (p == 1 ? B + 1 : 0)));
+      EXPECT_EQ(CountOf(page, kWhite, gap), gap.width() * gap.height()) << "ink between the columns on page " << p;
+    }
+    for (auto [col, left, right] : {std::tuple{&across, 0.0, X2 + m.x() - 5}, std::tuple{&down, X2 + m.x() - 5, 1e9}}) {
+      for (const PdfLine& l : PdfLines(words, left, right)) {
+        if (l.page == 1 && l.y < B + m.y()) continue;  // title and grid numbers
+        if (l.text == "По горизонтали:" || l.text == "По вертикали:") continue;
+        col->text += Squeezed(l.text);
+        col->lines.push_back(l);
+      }
+    }
+    return pages;
+  }
+  // The clue lines of words `first` to `last` as the list holds them.
+  static std::string ExpectedLines(int first, int last) {
+    std::string text;
+    for (int k = first; k <= last; ++k)
+      text += Squeezed(U(Form1->Grid1.Cells(0, k - 1)) + U(Form1->Grid1.Cells(1, k - 1)));
+    return text;
+  }
   ScratchFolder dir;
 };
 
@@ -411,6 +475,96 @@ TEST_F(PrintingTest, FileThatCannotBeWritten) {
   // The next print works.
   EXPECT_TRUE(ClickPrint(Pdf("after.pdf")).empty());
   EXPECT_TRUE(QFile::exists(QString::fromStdString(Pdf("after.pdf"))));
+}
+
+// The shipped sample crossword: two clean columns, every clue whole, the
+// first lines where the layout puts them. The clues are read from the
+// crossword as loaded, so a new sample does not break the test.
+TEST_F(PrintingTest, SampleCrosswordPrintsTwoCleanColumns) {
+  QFile::copy(QString::fromStdString(SourceDir() + "/assets/data/1.vk"), QString::fromStdString(dir.Data() + "/1.vk"));
+  Form1->CheckBox3.SetChecked(false);
+  CrosswordFileName = "1.vk";
+  {
+    ModalAnswerer none(500);
+    LoadCrossword();
+    ASSERT_TRUE(none.Texts.empty()) << none.Texts.front();
+  }
+  ASSERT_GT(WordCount, 0);
+  Form1->SetCaption(W("Кроссворд из файла 1.vk"));
+  EXPECT_TRUE(ClickPrint(Pdf("sample.pdf")).empty());
+  ColumnText across, down;
+  ReadColumns(Pdf("sample.pdf"), across, down);
+  EXPECT_EQ(across.text, ExpectedLines(1, AcrossCount));
+  EXPECT_EQ(down.text, ExpectedLines(AcrossCount + 1, WordCount));
+  const double B = FieldRows * 60 + 150;
+  ASSERT_FALSE(across.lines.empty());
+  ASSERT_FALSE(down.lines.empty());
+  EXPECT_NEAR(across.lines[0].y, B + 92 + Margin().y(), 4);
+  EXPECT_NEAR(down.lines[0].y, B + 92 + Margin().y(), 4);
+}
+
+// Sixty words with long clues: lines wrap inside their column, a word wider
+// than the column breaks inside it, and the lists go on over further pages
+// under both headings, nothing lost below the printable area.
+TEST_F(PrintingTest, LongCluesWrapAndGoOnToNewPages) {
+  // Eleven rows of five across words, crossed by five down words.
+  std::vector<std::string> rows;
+  for (int y = 0; y < 21; ++y) rows.push_back(y % 2 == 0 ? "###.###.###.###.###" : ".#...#...#...#...#.");
+  LayPattern(rows, 21);
+  ASSERT_EQ(WordCount, 60);
+  for (int r = 0; r < WordCount; ++r) {
+    std::string clue = " Подсказка " + std::to_string(r + 1) + ":";
+    for (int i = 0; i < 12; ++i) clue += " длинное слово";
+    if (r == 3) clue = " " + std::string(40, 'W') + "Ж" + std::string(30, 'W');  // no blank to break at
+    Form1->Grid1.SetCells(1, r, W(clue.c_str()));
+  }
+  EXPECT_TRUE(ClickPrint(Pdf("long.pdf")).empty());
+  ColumnText across, down;
+  const int pages = ReadColumns(Pdf("long.pdf"), across, down);
+  EXPECT_GE(pages, 2);
+  EXPECT_EQ(across.text, ExpectedLines(1, AcrossCount));
+  EXPECT_EQ(down.text, ExpectedLines(AcrossCount + 1, WordCount));
+  // More printed lines than clues: they wrapped.
+  EXPECT_GT(across.lines.size(), static_cast<std::size_t>(AcrossCount));
+  // On each page the lines of a column lie one line height apart.
+  for (std::size_t i = 1; i < across.lines.size(); ++i)
+    if (across.lines[i].page == across.lines[i - 1].page) {
+      EXPECT_NEAR(across.lines[i].y - across.lines[i - 1].y, 46, 1);
+    }
+  // The second page begins with both headings at the top, then the lines.
+  const QPointF m = Margin();
+  std::vector<PdfLine> second;
+  for (const PdfLine& l : PdfLines(PdfWords(Pdf("long.pdf")), 0, 1e9))
+    if (l.page == 2) second.push_back(l);
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(second[0].text.rfind("По горизонтали:", 0), 0u) << second[0].text;
+  EXPECT_NE(second[0].text.find("По вертикали:"), std::string::npos) << second[0].text;
+  EXPECT_NEAR(second[0].y, 60 + m.y(), 4);
+  ASSERT_GT(second.size(), 1u);
+  EXPECT_NEAR(second[1].y, 60 + 46 + m.y(), 4);
+  const QImage page2 = RenderPage(Pdf("long.pdf"), 2);
+  ASSERT_FALSE(page2.isNull());
+  EXPECT_GT(CountOf(page2, kTeal, QRect(static_cast<int>(30 + m.x()), static_cast<int>(60 + m.y()), 300, 46)), 50);
+  EXPECT_GT(CountOf(page2, kTeal, QRect(static_cast<int>(1181 + m.x()), static_cast<int>(60 + m.y()), 300, 46)), 50);
+  EXPECT_EQ(BoxOf(page2, kYellow), QRect());  // the grid only on the first page
+}
+
+// A start-up that stopped before reading the printer leaves the resolution
+// at 0; printing then reads it and lays the page out at 300 dpi.
+TEST_F(PrintingTest, ResolutionReadWhenStartUpDidNot) {
+  PrinterDpiX = PrinterDpiY = 0;
+  EXPECT_TRUE(ClickPrint(Pdf("unread.pdf")).empty());
+  EXPECT_EQ(PrinterDpiX, 300);
+  EXPECT_EQ(PrinterDpiY, 300);
+  const QImage page = RenderPage(Pdf("unread.pdf"));
+  ASSERT_FALSE(page.isNull());
+  const QPointF m = Margin();
+  const QRect frame = BoxOf(page, kYellow);
+  EXPECT_NEAR(frame.left(), 30 + 1 + m.x(), 1.5);
+  EXPECT_NEAR(frame.top(), 150 + 1 + m.y(), 1.5);
+  EXPECT_NEAR(frame.bottom(), 1410 - 2 + m.y(), 1.5);
+  EXPECT_GT(CountOf(page, kTeal, QRect(static_cast<int>(30 + m.x()), static_cast<int>(1456 + m.y()), 300, 46)), 50);
+  EXPECT_GT(CountOf(page, kTeal, QRect(static_cast<int>(1181 + m.x()), static_cast<int>(1456 + m.y()), 300, 46)), 50);
 }
 
 }  // namespace

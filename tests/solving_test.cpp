@@ -268,4 +268,61 @@ TEST_F(SolvingTest, ListClickSelectsAndHighlights) {
   EXPECT_EQ(CellColour(1, 1), FieldColor);
 }
 
+// Without the pic folder the reward cannot be shown, but it is paid once:
+// the first check raises the score and shows the folder's error, the next
+// ones neither.
+TEST_F(SolvingTest, RewardWithoutPictureFolderPaidOnce) {
+  WordCount = 40;  // 4 points
+  for (int k = 6; k <= 40; ++k) WordText[k] = Cat("x", IntToStr(k));
+  for (int k = 6; k <= 40; ++k) WordInput[k] = WordText[k];
+  RevealAllWords();
+  Rewarded = 0;
+  ModalAnswerer answer(3000);
+  for (int i = 0; i < 4; ++i) answer.Press("OK");
+  for (int i = 0; i < 3; ++i) {
+    PressKey(Qt::Key_Return);
+    Pump(20);
+  }
+  EXPECT_EQ(Score, 4);
+  EXPECT_EQ(Form1->Label3.Caption(), "  4");
+  EXPECT_EQ(Rewarded, 1);
+  ASSERT_EQ(answer.Texts.size(), 1u);
+  EXPECT_EQ(answer.Texts[0], "Invalid filename.");
+  EXPECT_FALSE(Form1->Image2.Visible());
+  WordCount = 5;
+}
+
+// Closing the solution view (F9 or Esc) goes back to typing the selected
+// word where it stopped; a word selected in the list meanwhile starts over.
+TEST_F(SolvingTest, ClosingTheSolutionViewKeepsTheTyping) {
+  for (Qt::Key close : {Qt::Key_F9, Qt::Key_Escape}) {
+    SCOPED_TRACE(close == Qt::Key_F9 ? "F9" : "Esc");
+    MakeSmallCrossword();
+    Score = 5;
+    TypeText(QString::fromUtf8("сл"));
+    PressKey(Qt::Key_F9);
+    ASSERT_EQ(AnswersShown, 1);
+    PressKey(close);
+    ASSERT_EQ(AnswersShown, 0);
+    EXPECT_EQ(TypedCount, 2);
+    EXPECT_EQ(U(TypedWord), "сл");
+    // The next letter goes on with the word.
+    TypeText(QString::fromUtf8("о"));
+    EXPECT_EQ(U(WordInput[1]), "сло");
+    EXPECT_EQ(CellColour(3, 0), FoundWordColor);  // the cursor after it
+    // Another word chosen in the list while the view is open: typing
+    // starts over for that word.
+    PressKey(Qt::Key_F9);
+    ASSERT_EQ(AnswersShown, 1);
+    Form1->Grid1.SetRow(2);  // сук, down from (0, 0)
+    PressKey(close);
+    EXPECT_EQ(TypedCount, 0);
+    EXPECT_EQ(CurDir, 1);
+    EXPECT_EQ(CurLen, 3);
+    TypeText(QString::fromUtf8("с"));
+    EXPECT_EQ(U(WordInput[3]), "с");
+    EXPECT_EQ(U(WordInput[1]), "сло");
+  }
+}
+
 }  // namespace

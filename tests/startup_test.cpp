@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "dictionary/charcode.h"
 #include "mainwindow/otherforms.h"
 #include "mainwindow/program.h"
 #include "mainwindow/vk1u1_4.h"
@@ -18,7 +19,8 @@ namespace {
 // Runs the whole program in the current folder; `atStart` runs once the main
 // window is shown and no box is open, then the window is closed as a user
 // closes it.
-void RunProgram(const std::function<void()>& atStart) {
+// Returns false when the program had to be stopped at the time limit.
+bool RunProgram(const std::function<void()>& atStart) {
   TForm1* testWindow = Form1;
   testWindow->Widget()->hide();
   bool ran = false;
@@ -32,7 +34,13 @@ void RunProgram(const std::function<void()>& atStart) {
   probe.start(50);
   QTimer limit;  // never hang
   limit.setSingleShot(true);
-  QObject::connect(&limit, &QTimer::timeout, [] { QApplication::quit(); });
+  bool limitHit = false;
+  QObject::connect(&limit, &QTimer::timeout, [&] {
+    limitHit = true;
+    // exit(), not quit(): quit asks the windows to close, which a refused
+    // close would cancel.
+    QApplication::exit(0);
+  });
   limit.start(30000);
   ProgramMain();
   Form1 = testWindow;
@@ -41,17 +49,22 @@ void RunProgram(const std::function<void()>& atStart) {
   Form3 = nullptr;
   Form4 = nullptr;
   Form5 = nullptr;
-  ASSERT_TRUE(ran);
+  EXPECT_TRUE(ran);
+  return !limitHit;
+}
+
+void CopyAssets(const ScratchFolder& dir) {
+  std::filesystem::copy(SourceDir() + "/assets", dir.Path(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST(Startup, SampleCrosswordAndSettingsRoundTrip) {
   ScratchFolder dir;
-  std::filesystem::copy(SourceDir() + "/assets", dir.Path(),
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  CopyAssets(dir);
   ModalAnswerer none;
   std::string caption;
   int words = 0;
-  RunProgram([&] {
+  EXPECT_TRUE(RunProgram([&] {
     caption = U(Form1->Caption());
     words = WordCount;
     EXPECT_EQ(HasCrossword, 1);
@@ -62,7 +75,7 @@ TEST(Startup, SampleCrosswordAndSettingsRoundTrip) {
     Form1->ComboBox2.SetText("16");
     Form1->Edit1.SetText("33");
     Form1->CheckBox2.SetChecked(true);
-  });
+  }));
   EXPECT_GE(words, 4);
   EXPECT_EQ(caption, "Кроссворд из файла 1.vk " + std::to_string(words) + " сл");
   EXPECT_TRUE(none.Texts.empty()) << none.Texts.front();
@@ -73,7 +86,7 @@ TEST(Startup, SampleCrosswordAndSettingsRoundTrip) {
   Score = 0;
   MaxFillTries = 0;
   MinCells = 0;
-  RunProgram([&] {
+  EXPECT_TRUE(RunProgram([&] {
     EXPECT_EQ(Score, 321);
     EXPECT_EQ(Form1->Label3.Caption(), "321");
     EXPECT_EQ(MaxFillTries, 16);
@@ -82,7 +95,39 @@ TEST(Startup, SampleCrosswordAndSettingsRoundTrip) {
     EXPECT_EQ(Form1->Edit1.Text(), "33");
     EXPECT_TRUE(Form1->CheckBox2.Checked());
     EXPECT_EQ(DictFileName.str(), "slovar.dct");
+  }));
+}
+
+// A start folder where the settings cannot be written: the close shows the
+// error, still saves the edited dictionary, and after the confirmation the
+// program ends.
+TEST(Startup, ClosingWithUnwritableSettingsEndsTheProgram) {
+  ScratchFolder dir;
+  CopyAssets(dir);
+  ModalAnswerer answer(10000);
+  answer.Press("OK");
+  answer.Press("OK");
+  const bool ended = RunProgram([&] {
+    // The settings file turns into something that cannot be replaced (a
+    // read-only folder refuses nothing to root, who runs the tests).
+    std::filesystem::remove(dir.Path() + "/vk.dat");
+    std::filesystem::create_directory(dir.Path() + "/vk.dat");
+    DictEntries[1] = W("еж колючий");
+    DictCount = 1;
+    DictLoaded = 1;
+    DictModified = 1;
   });
+  EXPECT_TRUE(ended);
+  ASSERT_EQ(answer.Texts.size(), 2u);
+  EXPECT_EQ(answer.Texts[0], "File access denied.");
+  EXPECT_EQ(answer.Texts[1], "Настройки не сохранены. Закрыть программу?");
+  std::string expected;
+  for (char ch : W("еж колючий")) expected.push_back(static_cast<char>(EncodeChar(ch)));
+  expected += std::string(2, '\0');
+  EXPECT_EQ(dir.Read("data/slovar.dct"), expected);
+  DictModified = 0;
+  DictLoaded = 0;
+  DictCount = 0;
 }
 
 }  // namespace
