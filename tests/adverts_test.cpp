@@ -433,8 +433,6 @@ TEST(AdvertsStartUp, MissingRekFolderShowsTheErrorAndGoesOn) {
                   QString::fromStdString(dir.Path() + "/rek/rek.dat"));
     }
     AdCount = 0;
-    TForm1* testWindow = Form1;
-    testWindow->Widget()->hide();
     if (Form3) {
       delete Form3;
       Form3 = nullptr;
@@ -444,29 +442,12 @@ TEST(AdvertsStartUp, MissingRekFolderShowsTheErrorAndGoesOn) {
     bool checked = false;
     bool windowsMade = false, hidden = false;
     int adverts = -2;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-      if (checked || QApplication::activeModalWidget() || !Form5 || !Form1->Visible()) return;
+    EXPECT_TRUE(RunProgram([&] {
       checked = true;
       windowsMade = Form2 && Form3 && Form4;
       hidden = !Form2->Visible() && !Form3->Visible();
       adverts = AdCount;
-      Form1->Close();
-    });
-    probe.start(50);
-    QTimer limit;  // never hang
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, [] { QApplication::quit(); });
-    limit.start(20000);
-    ProgramMain();
-    probe.stop();
-    limit.stop();
-    Form1 = testWindow;
-    Application.MainForm = testWindow;
-    Form2 = nullptr;
-    Form3 = nullptr;
-    Form4 = nullptr;
-    Form5 = nullptr;
+    }, 20000));
     ASSERT_TRUE(checked);
     EXPECT_TRUE(windowsMade);
     EXPECT_TRUE(hidden);

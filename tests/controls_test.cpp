@@ -96,7 +96,9 @@ TEST(Controls, EmptyCaptionStaysEmpty) {
     }
   }
   Form1->SetCaption("Velkor");
-  if (OnX11()) EXPECT_NE(NativeTitle(Form1->Widget()).find("Velkor"), std::string::npos);
+  if (OnX11()) {
+    EXPECT_NE(NativeTitle(Form1->Widget()).find("Velkor"), std::string::npos);
+  }
   fresh.Hide();
 }
 

@@ -238,7 +238,9 @@ TEST_F(FrameTest, KeyTableThroughTheWindow) {
       if (inEdit1) {
         EXPECT_TRUE(modals.All.empty()) << modals.All.front();
         EXPECT_TRUE(browser.Urls.empty());
-        if (!c.seen) EXPECT_FALSE(done);
+        if (!c.seen) {
+          EXPECT_FALSE(done);
+        }
         EXPECT_EQ(U(WordInput[1]), "сл");
         continue;
       }

@@ -143,8 +143,9 @@ TEST_F(GenerateTest, FixedSeedsGiveTheModelsPatterns) {
     const int outside = (c.field - std::min(c.field, kMaxPatternSide)) / 2;
     for (int x = 0; x < c.field; ++x)
       for (int y = 0; y < c.field; ++y)
-        if (x < outside || y < outside || x >= c.field - outside || y >= c.field - outside)
+        if (x < outside || y < outside || x >= c.field - outside || y >= c.field - outside) {
           ASSERT_EQ(CellKind[x][y], 0) << c.field << " cells, seed " << c.seed << ": " << x << "," << y;
+        }
   }
 }
 

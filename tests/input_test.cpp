@@ -267,7 +267,9 @@ TEST_F(ClickTest, ReleaseAnywhereClicksThePressedRow) {
     Settle();
     EXPECT_EQ(U(WordInput[7]), "в");
     for (int k = 1; k <= WordCount; ++k)
-      if (k != 7) EXPECT_TRUE(WordInput[k].empty()) << k;
+      if (k != 7) {
+        EXPECT_TRUE(WordInput[k].empty()) << k;
+      }
     // The letter's cell shows the typed colour on screen.
     EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), 16 * WordX[7] + 14, 16 * WordY[7] + 14) & 0xFFFFFF, 0xC8F0C8u);
   }

@@ -181,17 +181,12 @@ TEST(Screen, ClosingTheMainWindowEndsTheProgramAndKeepsTheDictionary) {
   ScratchFolder dir;
   std::filesystem::copy(SourceDir() + "/assets", dir.Path(),
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-  // The program makes its own windows; the tests' ones wait meanwhile.
-  TForm1* testWindow = Form1;
-  TForm4* testStatistics = Form4;
-  testWindow->Widget()->hide();
   ModalAnswerer answer;
   answer.Press("OK");  // the count of the dictionary just loaded
-  bool ran = false, ranOut = false, othersHidden = false;
-  QTimer probe;
-  QObject::connect(&probe, &QTimer::timeout, [&] {
-    if (ran || QApplication::activeModalWidget() || !Form5 || !Form1->Visible()) return;
-    ran = true;
+  bool othersHidden = false;
+  QMetaObject::Connection quitting =
+      QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { othersHidden = Form5 && !Form5->Visible(); });
+  const bool ended = RunProgram([] {
     // The correction window open, an entry added, the main window closed.
     Form1->SpeedButton13Click();
     Form1->SpeedButton17.Click();
@@ -199,28 +194,9 @@ TEST(Screen, ClosingTheMainWindowEndsTheProgramAndKeepsTheDictionary) {
     Form5->Edit1.SetText(W("заслонка"));
     Form5->Edit2.SetText(W("Перегородка в печи"));
     Form5->SpeedButton4.Click();
-    Form1->Close();
-  });
-  QObject::connect(qApp, &QCoreApplication::aboutToQuit, &probe, [&] { othersHidden = Form5 && !Form5->Visible(); });
-  probe.start(50);
-  QTimer limit;  // never hang
-  limit.setSingleShot(true);
-  QObject::connect(&limit, &QTimer::timeout, [&] {
-    ranOut = true;
-    QApplication::quit();
-  });
-  limit.start(15000);
-  ProgramMain();
-  probe.stop();
-  limit.stop();
-  Form1 = testWindow;
-  Application.MainForm = testWindow;
-  Form2 = nullptr;
-  Form3 = nullptr;
-  Form4 = testStatistics;
-  Form5 = nullptr;
-  ASSERT_TRUE(ran);
-  EXPECT_FALSE(ranOut) << "the program went on after its main window closed";
+  }, 15000);
+  QObject::disconnect(quitting);
+  EXPECT_TRUE(ended) << "the program went on after its main window closed";
   EXPECT_TRUE(othersHidden);
   std::string entry;
   for (char ch : W("заслонка Перегородка в печи")) entry.push_back(static_cast<char>(EncodeChar(ch)));

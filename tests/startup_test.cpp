@@ -16,43 +16,6 @@
 
 namespace {
 
-// Runs the whole program in the current folder; `atStart` runs once the main
-// window is shown and no box is open, then the window is closed as a user
-// closes it.
-// Returns false when the program had to be stopped at the time limit.
-bool RunProgram(const std::function<void()>& atStart) {
-  TForm1* testWindow = Form1;
-  testWindow->Widget()->hide();
-  bool ran = false;
-  QTimer probe;
-  QObject::connect(&probe, &QTimer::timeout, [&] {
-    if (ran || QApplication::activeModalWidget() || !Form5 || !Form1->Visible()) return;
-    ran = true;
-    atStart();
-    Form1->Close();
-  });
-  probe.start(50);
-  QTimer limit;  // never hang
-  limit.setSingleShot(true);
-  bool limitHit = false;
-  QObject::connect(&limit, &QTimer::timeout, [&] {
-    limitHit = true;
-    // exit(), not quit(): quit asks the windows to close, which a refused
-    // close would cancel.
-    QApplication::exit(0);
-  });
-  limit.start(30000);
-  ProgramMain();
-  Form1 = testWindow;
-  Application.MainForm = testWindow;
-  Form2 = nullptr;
-  Form3 = nullptr;
-  Form4 = nullptr;
-  Form5 = nullptr;
-  EXPECT_TRUE(ran);
-  return !limitHit;
-}
-
 void CopyAssets(const ScratchFolder& dir) {
   std::filesystem::copy(SourceDir() + "/assets", dir.Path(),
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);

@@ -20,6 +20,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "mainwindow/otherforms.h"
+#include "mainwindow/program.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 
@@ -209,6 +211,45 @@ unsigned ScreenPixel(QWidget* w, int x, int y) {
   const QPoint at = w->mapTo(top, QPoint(x, y));
   const QRgb p = top->screen()->grabWindow(top->winId(), at.x(), at.y(), 1, 1).toImage().pixel(0, 0);
   return static_cast<unsigned>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
+}
+
+bool RunProgram(const std::function<void()>& atStart, int limitMs) {
+  TForm1* testWindow = Form1;
+  TForm2* testPalette = Form2;
+  TForm3* testAdverts = Form3;
+  TForm4* testStatistics = Form4;
+  TForm5* testCorrection = Form5;
+  testWindow->Widget()->hide();
+  bool ran = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    if (ran || QApplication::activeModalWidget() || !Form5 || !Form1->Visible()) return;
+    ran = true;
+    atStart();
+    Form1->Close();
+  });
+  probe.start(50);
+  QTimer limit;
+  limit.setSingleShot(true);
+  bool limitHit = false;
+  QObject::connect(&limit, &QTimer::timeout, [&] {
+    limitHit = true;
+    // exit(), not quit(): quit asks the windows to close, which a refused
+    // close would cancel.
+    QApplication::exit(0);
+  });
+  limit.start(limitMs);
+  ProgramMain();
+  probe.stop();
+  limit.stop();
+  Form1 = testWindow;
+  Application.MainForm = testWindow;
+  Form2 = testPalette;
+  Form3 = testAdverts;
+  Form4 = testStatistics;
+  Form5 = testCorrection;
+  EXPECT_TRUE(ran);
+  return !limitHit;
 }
 
 namespace {

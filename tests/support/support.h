@@ -96,6 +96,13 @@ QImage OnScreen(QWidget* w);
 // One pixel of it, as a Windows colour value (red in the lowest byte).
 unsigned ScreenPixel(QWidget* w, int x, int y);
 
+// Runs the whole program (ProgramMain) in the current folder, with windows of
+// its own; the tests' windows wait meanwhile and are put back afterwards.
+// `atStart` runs once the main window is shown and no box is open; then the
+// main window is closed as a user closes it. Returns false when the program
+// had to be stopped after `limitMs`, so that no test hangs.
+bool RunProgram(const std::function<void()>& atStart, int limitMs = 30000);
+
 // Windows-1251 text from a UTF-8 literal, for comparing with program state.
 inline std::string W(const char* utf8) { return Utf8ToCp1251(utf8); }
 inline std::string U(std::string_view cp) { return Cp1251ToUtf8(cp); }
