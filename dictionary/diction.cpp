@@ -42,7 +42,13 @@ TForm4::TForm4() {
   Canvas();  // the chart is painted on the window itself
 }
 
-void TForm4::FormActivate() { CountDictionaryWordLengths(); }
+// A window left open shows no other counts until it is painted again, and
+// the window system repaints nothing on an activation: the chart of the new
+// counts is painted now, so that the counts and the total beside them agree.
+void TForm4::FormActivate() {
+  CountDictionaryWordLengths();
+  Invalidate();
+}
 
 // Counts the answers by their length. The answer is the text before the
 // first blank, so an entry without a blank or beginning with one has no

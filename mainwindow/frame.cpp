@@ -48,6 +48,10 @@ bool TForm1::FormClose() {
   // cannot be written must not cost the dictionary its save, and a folder
   // that stays unwritable must not keep the user from ending the program.
   bool settingsSaved = true, dictSaved = true;
+  // The dictionary's save puts its own caption and progress bar up; a close
+  // the user then refuses gives the window back as it was.
+  const std::string caption = Caption();
+  const bool statusShown = Label1.Visible();
   try {
     SaveSettings();
   } catch (const std::exception& e) {
@@ -68,7 +72,11 @@ bool TForm1::FormClose() {
   const char* what = !settingsSaved && !dictSaved ? "Настройки и словарь не сохранены."
                      : !settingsSaved             ? "Настройки не сохранены."
                                                   : "Словарь не сохранён.";
-  return MessageDlg(Cat(Utf8ToCp1251(what), RU(" Закрыть программу?")), mtConfirmation, mbOK | mbCancel) == mrOk;
+  if (MessageDlg(Cat(Utf8ToCp1251(what), RU(" Закрыть программу?")), mtConfirmation, mbOK | mbCancel) == mrOk) return true;
+  SetCaption(caption);
+  ProgressBar1.Hide();
+  if (statusShown) Label1.Show();
+  return false;
 }
 
 void TForm1::FormResize() {

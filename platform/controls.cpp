@@ -355,6 +355,7 @@ void TForm::SetBorderIcons(unsigned icons) {
 }
 void TForm::Close() { widget_->close(); }
 bool TForm::IsActive() const { return widget_->isActiveWindow(); }
+void TForm::Invalidate() { widget_->update(); }
 // Showing a window makes it the program's active window at once, before it
 // is first painted, as the original platform does; the window system's own
 // activation follows later and then changes nothing.

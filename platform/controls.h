@@ -168,6 +168,8 @@ class TForm : public TControl {
   void SetBorderIcons(unsigned icons);
   void Close();
   bool IsActive() const;
+  // Paints the window anew at the next pass of the event loop.
+  void Invalidate();
   void ShowModeless();
   // Shows the window for the first time, centred on the screen.
   void ShowCentred();

@@ -316,6 +316,8 @@ TEST_F(FrameTest, CloseWithUnwritableFiles) {
     DictCount = 1;
     DictModified = 1;
     const int errors = (c.settingsFail ? 1 : 0) + (c.dictFail ? 1 : 0);
+    Form1->SetCaption(RU("Кроссворд из файла 1.vk 36 сл"));
+    Form1->Label1.Show();
     for (const char* answerConfirm : {"Cancel", "OK"}) {
       ModalAnswerer answer;
       for (int i = 0; i < errors; ++i) answer.Press("OK");
@@ -336,8 +338,13 @@ TEST_F(FrameTest, CloseWithUnwritableFiles) {
         expected += std::string(2, '\0');
         EXPECT_EQ(dir.Read("data/t.dct"), expected);
       }
-      // A refused close leaves the status line as it was, not the save's bar.
+      // A refused close leaves the caption and the status line as they were,
+      // not the save's caption and bar.
       EXPECT_FALSE(Form1->ProgressBar1.Visible());
+      if (!closes) {
+        EXPECT_EQ(U(Form1->Caption()), "Кроссворд из файла 1.vk 36 сл");
+        EXPECT_TRUE(Form1->Label1.Visible());
+      }
     }
   }
   DictModified = 0;

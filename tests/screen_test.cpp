@@ -174,6 +174,16 @@ TEST(Screen, StatisticsWindowShowsTheCountsOfItsOpening) {
   EXPECT_EQ(U(Form4->Caption()), "Словарь b.dct");
   EXPECT_EQ(ScreenPixel(w, 223, RowTop(6) + 5), clBlue);
   EXPECT_EQ(ScreenPixel(w, 89, RowTop(4) + 5), clBtnFace);
+  // Left open while the dictionary changes (a correction), then opened
+  // again from the main window: the counts of this activation are shown,
+  // not the chart painted before it.
+  ShowMainWindow();
+  Settle();
+  setStore(4, 10, "b.dct");
+  opened();
+  EXPECT_EQ(Form4->Label19.Caption(), "10");
+  EXPECT_EQ(ScreenPixel(w, 223, RowTop(4) + 5), clBlue);
+  EXPECT_EQ(ScreenPixel(w, 89, RowTop(6) + 5), clBtnFace);
   Form4->Hide();
 }
 
