@@ -47,6 +47,7 @@ class PaintThrottle : public QObject {
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Release(); });
     QCoreApplication::instance()->installEventFilter(this);
   }
+  bool Holds() const { return !held_.empty(); }
   // Runs one dispatch of ProcessMessages, painting only when it is time.
   void Dispatch(std::chrono::steady_clock::time_point now) {
     // The pause is measured from the end of the previous dispatch, so a
@@ -100,6 +101,8 @@ PaintThrottle& Throttle() {
 }
 
 }  // namespace
+
+bool RepaintsHeld() { return Throttle().Holds(); }
 
 void TApplication::ResetGapStats() {
   last_ = std::chrono::steady_clock::now();

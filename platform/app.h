@@ -83,6 +83,9 @@ void LoadQtTranslations();
 // not react meanwhile. What the program has drawn and shown up to the call is
 // on the screen during the wait.
 void PauseWithoutEvents(int ms);
+// True while repaints asked for during a command's dispatching are held
+// back, waiting for their turn to be painted.
+bool RepaintsHeld();
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 enum TMsgDlgBtn : unsigned { mbOK = 1, mbCancel = 2 };

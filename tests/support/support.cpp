@@ -194,6 +194,12 @@ void Settle() {
     while (d->processEvents(QEventLoop::AllEvents) && t.elapsed() < 1000) QCoreApplication::sendPostedEvents();
   };
   drain();
+  // Repaints held back while a command dispatched reach the screen when
+  // their timer runs out, a fraction of a second later.
+  QElapsedTimer held;
+  held.start();
+  while (RepaintsHeld() && held.elapsed() < 1000) Pump(10);
+  drain();
   if (OnX11()) {
     Pump(80);
     drain();
