@@ -2,7 +2,6 @@
 // answers with the score and the reward pictures, and the solution view.
 #include "mainwindow/solving.h"
 
-
 #include "files/helpsound.h"
 #include "mainwindow/drawing.h"
 #include "mainwindow/otherforms.h"

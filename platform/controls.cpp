@@ -121,11 +121,17 @@ void EnsureKeyFilter() {
   }
 }
 
-}  // namespace
+// The window's paint boxes that are shown. PaintWidget has no meta-object
+// of its own, so Qt's search by class would take every child widget.
+std::vector<PaintWidget*> ShownPaintBoxes(QWidget* window) {
+  std::vector<PaintWidget*> boxes;
+  for (QWidget* child : window->findChildren<QWidget*>())
+    if (auto* p = dynamic_cast<PaintWidget*>(child); p && p->isVisible()) boxes.push_back(p);
+  return boxes;
+}
 
 // Qt gives a window with an empty title the program's name instead, on the
 // window system's side; an empty caption must stay empty there too.
-namespace {
 void EmptyNativeTitle(QWidget* w) {
   if (!w->testAttribute(Qt::WA_WState_Created)) return;  // done when it is made
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
@@ -218,9 +224,7 @@ bool FormWidget::eventFilter(QObject* o, QEvent* e) {
       update(r);
       // An opaque child under the region is not painted for the window's
       // request alone; it is asked itself.
-      for (QWidget* child : findChildren<QWidget*>())
-        if (auto* p = dynamic_cast<PaintWidget*>(child); p && p->isVisible())
-          p->update(r.translated(-p->mapTo(this, QPoint(0, 0))) & p->rect());
+      for (PaintWidget* p : ShownPaintBoxes(this)) p->update(r.translated(-p->mapTo(this, QPoint(0, 0))) & p->rect());
     }
   }
   return false;
@@ -389,11 +393,8 @@ bool TForm::DeliverKeyPress(char key) {
 // the status line together with the word list does not make the field.
 void TForm::DeliverPaint(const QRegion& region) {
   bool touchesPaintBox = false;
-  for (QWidget* child : widget_->findChildren<QWidget*>()) {
-    auto* p = dynamic_cast<PaintWidget*>(child);
-    if (p && p->isVisible() && region.intersects(QRect(p->mapTo(widget_, QPoint(0, 0)), p->size())))
-      touchesPaintBox = true;
-  }
+  for (PaintWidget* p : ShownPaintBoxes(widget_))
+    if (region.intersects(QRect(p->mapTo(widget_, QPoint(0, 0)), p->size()))) touchesPaintBox = true;
   // A window with a canvas of its own paints all of it every time, on a
   // background cleared to the window's colour as the screen would be.
   if (!touchesPaintBox && !canvasImage_) return;

@@ -408,6 +408,7 @@ class TStringGrid : public TControl {
 
  private:
   void EnsureVisible();
+  int ColumnAt(int x) const;
   void CollapseSelection() { anchorRow_ = row_; anchorCol_ = col_; }
   int colCount_ = 2, rowCount_ = 0, row_ = 0, col_ = 0, topRow_ = 0, rowHeight_ = 15;
   bool pressed_ = false;  // a left press on a cell waits for its release

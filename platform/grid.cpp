@@ -223,6 +223,16 @@ void TStringGrid::PaintInto(QImage& img) {
   Canvas.Attach(nullptr, nullptr);
 }
 
+// The column under x; the last one also for a point past the columns.
+int TStringGrid::ColumnAt(int x) const {
+  int c = 0, acc = 0;
+  for (; c < colCount_ - 1; ++c) {
+    acc += colWidths_[static_cast<std::size_t>(c)];
+    if (x < acc) break;
+  }
+  return c;
+}
+
 void TStringGrid::MouseClick(int x, int y, bool release) {
   if (release) {
     // The release clicks whenever it ends a press on a cell, wherever it
@@ -237,13 +247,7 @@ void TStringGrid::MouseClick(int x, int y, bool release) {
   pressed_ = false;
   int r = topRow_ + y / rowHeight_;
   if (y < 0 || r >= rowCount_) return;
-  int c = 0, acc = 0;
-  for (; c < colCount_; ++c) {
-    acc += colWidths_[static_cast<std::size_t>(c)];
-    if (x < acc) break;
-  }
-  if (c >= colCount_) c = colCount_ - 1;
-  col_ = c;
+  col_ = ColumnAt(x);
   row_ = r;
   CollapseSelection();
   pressed_ = true;
@@ -257,11 +261,7 @@ TStringGrid::GridRect TStringGrid::Selection() const {
 
 void TStringGrid::SelectTo(int x, int y) {
   int r = std::clamp(topRow_ + (y < 0 ? -1 : y / rowHeight_), 0, rowCount_ - 1);
-  int c = 0, acc = 0;
-  for (; c < colCount_ - 1; ++c) {
-    acc += colWidths_[static_cast<std::size_t>(c)];
-    if (x < acc) break;
-  }
+  int c = ColumnAt(x);
   if (r == anchorRow_ && c == anchorCol_) return;
   anchorRow_ = r;
   anchorCol_ = c;

@@ -21,8 +21,8 @@
 #include <QPrinterInfo>
 #include <QTimer>
 #include <QUrl>
-#include <QWindow>
 #include <QVideoFrame>
+#include <QWindow>
 #include <QVideoSink>
 #include <QWidget>
 
@@ -299,17 +299,18 @@ bool IsMpegFile(std::FILE* f) {
 // bytes under a sound's name raise the error rather than playing nothing.
 void TMediaPlayer::Open() {
   Stop();
-  std::string host = Cp1251ToUtf8(FileName);
-  const QString suffix = QFileInfo(QString::fromStdString(host)).suffix().toLower();
+  const std::string host = Cp1251ToUtf8(FileName);
+  const QFileInfo file(QString::fromStdString(host));
+  const bool clip = IsClip(file.fileName());
   std::FILE* f = std::fopen(host.c_str(), "rb");
   bool ok = f != nullptr;
-  if (ok && suffix == "wav") ok = IsWaveFile(f);
-  else if (ok && IsClip(QString::fromStdString(host))) ok = IsMpegFile(f);
+  if (ok && file.suffix().toLower() == "wav") ok = IsWaveFile(f);
+  else if (ok && clip) ok = IsMpegFile(f);
   if (f) std::fclose(f);
   if (!ok) throw EMCIDeviceError(kCannotPlay);
   LastOpened = FileName;
-  const QString path = QFileInfo(QString::fromStdString(host)).absoluteFilePath();
-  impl_->clip = IsClip(path);
+  const QString path = file.absoluteFilePath();
+  impl_->clip = clip;
   // Silence for tests and machines without sound: no sound device is
   // opened, and a sound is not even decoded; a clip still shows its picture.
   const bool silent = qEnvironmentVariableIsSet("VELKOR_NO_SOUND");

@@ -67,18 +67,22 @@ TEST(Controls, AttemptBoxShowsFourDigitsWhole) {
   Form1->SpeedButton12Click();
 }
 
-// The window's name as the window manager reads it (X only).
-std::string NativeTitle(QWidget* w) {
+// Properties of a window as the window manager reads them, in xprop's
+// words (X only).
+std::string XProperties(QWidget* w, const std::string& names) {
   Settle();
-  const std::string cmd = "xprop -id " + std::to_string(w->winId()) + " _NET_WM_NAME WM_NAME";
+  const std::string cmd = "xprop -id " + std::to_string(w->winId()) + " " + names;
   std::string out;
   if (FILE* f = popen(cmd.c_str(), "r")) {
-    char buf[256];
+    char buf[512];
     while (fgets(buf, sizeof buf, f)) out += buf;
     pclose(f);
   }
   return out;
 }
+
+// The window's name as the window manager reads it (X only).
+std::string NativeTitle(QWidget* w) { return XProperties(w, "_NET_WM_NAME WM_NAME"); }
 
 TEST(Controls, EmptyCaptionStaysEmpty) {
   ShowMainWindow();
@@ -105,14 +109,7 @@ TEST(Controls, EmptyCaptionStaysEmpty) {
 // The decorations a window asks the window manager for (the Motif hints:
 // flags, functions, decorations), or -1 when there are none (X only).
 long Decorations(QWidget* w) {
-  Settle();
-  const std::string cmd = "xprop -id " + std::to_string(w->winId()) + " _MOTIF_WM_HINTS";
-  std::string out;
-  if (FILE* f = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (fgets(buf, sizeof buf, f)) out += buf;
-    pclose(f);
-  }
+  const std::string out = XProperties(w, "_MOTIF_WM_HINTS");
   const std::size_t eq = out.find('=');
   if (eq == std::string::npos) return -1;
   unsigned long flags = 0, functions = 0, decorations = 0;

@@ -666,24 +666,20 @@ TEST_F(CrosswordFileTest, NamesOutsideTheCodePageAreRefused) {
   dir.Write("data/日本.vk", FileOf(kWords, 3));
   const std::string refusal =
       "В имени файла есть знак U+65E5, которого нет в кодировке Windows-1251. Выберите другое имя.";
-  {
+  struct Case { const char* name; void (*command)(); } cases[] = {
+      {"日本.vk", OpenCrosswordDialog},
+      {"日本", SaveCrossword},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ModalAnswerer answer;
-    answer.FileName(QString::fromUtf8("日本.vk"));
+    answer.FileName(QString::fromUtf8(c.name));
     answer.Press("OK");
     answer.FileName("");
-    OpenCrosswordDialog();
+    c.command();
     ASSERT_EQ(answer.Texts.size(), 1u);
     EXPECT_EQ(answer.Texts[0], refusal);
     EXPECT_EQ(WordCount, 4);
-  }
-  {
-    ModalAnswerer answer;
-    answer.FileName(QString::fromUtf8("日本"));
-    answer.Press("OK");
-    answer.FileName("");
-    SaveCrossword();
-    ASSERT_EQ(answer.Texts.size(), 1u);
-    EXPECT_EQ(answer.Texts[0], refusal);
   }
   EXPECT_EQ(dir.Read("data/??.vk"), other);
   EXPECT_FALSE(dir.Exists("data/??"));
