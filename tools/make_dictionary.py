@@ -85,8 +85,8 @@ def gives_away(term, answer):
 
 
 def read_headwords(path):
-    """The answers-to-be of the thesaurus: every headword in lower case, sense
-    marks removed, ё as е."""
+    """Every headword of the thesaurus (the words it has an entry for), in
+    lower case, sense marks removed, ё as е."""
     return {fold_yo(QUALIFIER_RE.sub("", word).strip().lower())
             for word, _ in read_thesaurus(path)}
 
