@@ -3,10 +3,12 @@
 
 Source: the Debian package mythes-ru (/usr/share/mythes/th_ru_RU*.dat).  Every
 headword of 3 to 19 Russian letters becomes an entry "answer clue": the answer is
-the headword in lower case, the clue its synonyms joined with ", ".  A synonym
-that gives the answer away is left out of the clue, and an entry left without a
-clue is dropped; so is an entry that holds a slur or a vulgar word (OFFENSIVE),
-and a term the thesaurus marks as abuse.
+the headword in lower case, the clue its synonyms joined with ", ".  Left out
+of a clue: a synonym that gives the answer away (one that shares a run of
+five letters with it, "безутешно" / "Неутешно"), a piece of the thesaurus's
+text that is no word ("н", "пр", "дыльода"), and a term the thesaurus marks as
+abuse.  An entry left without a clue is dropped; so is an entry that holds a
+slur or a vulgar word (OFFENSIVE).
 
 The program keeps dictionary text in its own one-byte data-file code (see
 charcode.py); a character outside that alphabet would read back as a copy of the
@@ -47,9 +49,19 @@ OFFENSIVE = frozenset((
     "потаскуха", "потаскунья", "сволочь", "стерва", "черномазый", "шлюха",
 ))
 ABUSE_MARK = "(бранн.)"
-# Clue words that share this many first letters with the answer give it away:
-# "ослабеть" / "ослабнуть".
-GIVEAWAY_PREFIX = 5
+# A clue word that shares a run of this many letters with the answer gives it
+# away, wherever the run stands: "ослабеть" / "ослабнуть", "разыскаться" /
+# "отыскаться".
+GIVEAWAY_RUN = 5
+
+# The thesaurus's lists hold pieces of its source text that are no words:
+# abbreviation marks ("н", "п", "пр"), a word cut in two ("мног" + "людный",
+# "дост" + "памятный"), two glued together ("дыльода").  A term of one or two
+# letters is taken as a word only when the thesaurus has an entry for it ("ад",
+# "до", "и"); a longer one has no such test (most real words in the lists have
+# no entry of their own), so the longer pieces found by reading are named here.
+SHORT_TERM = 2
+NOT_WORDS = frozenset(("вер", "дост", "дыльода", "зки", "мног"))
 
 
 def words_of(text):
@@ -62,12 +74,31 @@ def offensive(text):
 
 
 def gives_away(term, answer):
-    """True when a word of the term begins with the answer's first five
-    letters (answers of five letters or more)."""
-    if len(answer) < GIVEAWAY_PREFIX:
-        return False
-    prefix = answer[:GIVEAWAY_PREFIX]
-    return any(w.startswith(prefix) for w in words_of(term))
+    """True when a word of the term shares a run of GIVEAWAY_RUN letters or
+    more with the answer.  Both are compared in lower case with ё as е."""
+    answer = fold_yo(answer.lower())
+    n = GIVEAWAY_RUN
+    for w in words_of(fold_yo(term)):
+        if any(w[i:i + n] in answer for i in range(len(w) - n + 1)):
+            return True
+    return False
+
+
+def read_headwords(path):
+    """Every headword of the thesaurus (the words it has an entry for), in
+    lower case, sense marks removed, ё as е."""
+    return {fold_yo(QUALIFIER_RE.sub("", word).strip().lower())
+            for word, _ in read_thesaurus(path)}
+
+
+def not_a_word(term, headwords):
+    """True when the term is a piece of the thesaurus's text rather than a
+    word: one of NOT_WORDS, or a single word of at most SHORT_TERM letters
+    that the thesaurus has no entry for."""
+    t = fold_yo(term.lower()).strip()
+    if t in NOT_WORDS:
+        return True
+    return len(t) <= SHORT_TERM and t not in headwords
 
 
 def fold_yo(text):
@@ -110,15 +141,18 @@ def clean_term(term):
     return fold_yo(term)
 
 
-def usable(term, answer):
+def usable(term, answer, headwords):
     """A term may go into the clue of `answer` when every character can be
-    coded, it cannot break the ", " list apart, and it does not give the
-    answer away: no word of it equals or contains the answer, nor, for an
-    answer of five letters or more, the answer less its last letter (which
-    catches the answer's own plural or case form: "ожидание" / "Ожидания")."""
+    coded, it cannot break the ", " list apart, it is a word, and it does not
+    give the answer away: no word of it equals or contains the answer, nor,
+    for an answer of five letters or more, the answer less its last letter
+    (which catches the answer's own plural or case form: "ожидание" /
+    "Ожидания"), nor shares a run of five letters with it."""
     if not term or "," in term:
         return False
     if any(not charcode.in_alphabet(c) for c in term):
+        return False
+    if not_a_word(term, headwords):
         return False
     stem = answer[:-1] if len(answer) >= 5 else answer
     if stem in term.lower() or gives_away(term, answer):
@@ -126,7 +160,7 @@ def usable(term, answer):
     return True
 
 
-def make_clue(answer, meanings):
+def make_clue(answer, meanings, headwords):
     """Join the usable terms, synonyms first, and cut at a comma so that
     "answer clue" fits into one entry."""
     room = ENTRY_MAX - len(answer) - 1
@@ -140,7 +174,7 @@ def make_clue(answer, meanings):
                     continue
                 t = clean_term(w)
                 key = t.lower()
-                if key in seen or not usable(t, answer) or len(t) > room:
+                if key in seen or not usable(t, answer, headwords) or len(t) > room:
                     continue
                 seen.add(key)
                 terms.append(t)
@@ -163,12 +197,13 @@ def headword_answer(word):
 
 
 def build_entries(path):
+    headwords = read_headwords(path)
     entries, answers = [], set()
     for word, meanings in read_thesaurus(path):
         answer = headword_answer(word)
         if answer is None or answer in answers:
             continue
-        clue = make_clue(answer, meanings)
+        clue = make_clue(answer, meanings, headwords)
         if not clue or offensive(answer) or offensive(clue):
             continue
         answers.add(answer)
