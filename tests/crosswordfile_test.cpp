@@ -330,9 +330,9 @@ TEST_F(CrosswordFileTest, TextDecoding) {
   EXPECT_EQ(U(Form1->Grid1.Cells(1, 0)), "  жж");
 }
 
-// The first record of the shipped sample crossword 1.vk, byte for byte,
-// with its fields and text read off a hex dump by hand: files written
-// before rely on these codes.
+// The first record of the sample crossword 1.vk as it first shipped, byte
+// for byte, with its fields and text read off a hex dump by hand: the
+// crosswords users have saved rely on these codes.
 TEST_F(CrosswordFileTest, ShippedRecordReadsAsWritten) {
   const unsigned char record[] = {0x00, 0x02, 0x05, 0x00, 0x09, 0x12, 0x20, 0x0e, 0x0c, 0x02, 0x01, 0x39, 0x02,
                                   0x12, 0x0c, 0x02, 0x4d, 0x01, 0x13, 0x14, 0x10, 0x11, 0x0c, 0x02, 0x4d, 0x01,

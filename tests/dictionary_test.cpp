@@ -85,8 +85,9 @@ std::string FromHex(std::string_view hex) {
 const char kSymbolsInCodeOrder[] =
     " абвгдежзийклмнопрстуфхцчшщъыьэюяАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ0123456789.,-!?()";
 
-// Entries of the starter dictionary as it ships (its first, second and
-// fifth), byte for byte, with the text read off their hex dump by hand.
+// Entries of the starter dictionary as it first shipped (its first, second
+// and fifth), byte for byte, with the text read off their hex dump by hand:
+// the dictionaries users have rely on these codes.
 struct ShippedEntry {
   const char* hex;
   const char* text;  // UTF-8
