@@ -370,14 +370,57 @@ TEST_F(AdvertsTest, ShippedListAndFiles) {
   EXPECT_EQ(Form3->Image1.Picture()->width(), 240);
 }
 
+// The list as the reader is to take it, worked out here on its own: lines
+// end at CR LF, a lone CR or a lone LF and are cut at 255 characters;
+// empty lines and comments ("{" first) are left out; at most 128 entries,
+// each its columns 1 to 12 and 13 to 76.
+struct ModelEntry {
+  std::string file, keys;
+};
+std::vector<ModelEntry> ModelList(const std::string& text) {
+  std::vector<ModelEntry> list;
+  std::size_t i = 0;
+  while (list.size() < static_cast<std::size_t>(kAdCapacity) && i < text.size()) {
+    std::string line;
+    while (i < text.size() && text[i] != '\r' && text[i] != '\n') line.push_back(text[i++]);
+    if (i < text.size()) i += text.compare(i, 2, "\r\n") == 0 ? 2 : 1;
+    line = line.substr(0, 255);
+    if (line.empty() || line[0] == '{') continue;
+    list.push_back({line.substr(0, 12), line.size() > 12 ? line.substr(12, 64) : ""});
+  }
+  return list;
+}
+
+// The entry chosen for a match text, 0 for none: the first with a key,
+// closed by "!", that follows a blank in the text; after each key the rest
+// of the list must hold 4 characters for the next key to be tried.
+int ModelChoice(const std::vector<ModelEntry>& list, const std::string& text) {
+  for (std::size_t n = 0; n < list.size(); ++n) {
+    std::string rest = list[n].keys;
+    for (;;) {
+      const std::size_t bang = rest.find('!');
+      if (bang == std::string::npos) break;
+      if (text.find(" " + rest.substr(0, bang)) != std::string::npos) return static_cast<int>(n) + 1;
+      rest = rest.substr(bang + 1);
+      if (rest.size() < 4) break;
+    }
+  }
+  return 0;
+}
+
 // Damaged lists: random bytes, long lines, many lines, marks and blanks in
 // every place. Reading and choosing never write outside the lists (the
-// sanitizer build watches) and every failure is a reported error.
-TEST_F(AdvertsTest, DamagedListsNeverCrash) {
+// sanitizer build watches); the lists read are the ones the model reads, and
+// each choice has the outcome a user meets: nothing for no entry (the window
+// hidden), the player's error for a clip that is not there, the page of its
+// number, or the picture error for a picture that is not there, which leaves
+// the list and the window as they were.
+TEST_F(AdvertsTest, DamagedListsReadAndChooseAsTheModel) {
   std::mt19937 rng(20261216);
   const std::string alphabet = W("!! {\r\n.bmpjpghtmmpgr2050абвЛинидерев");
   UrlRecorder browser;
   for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
     std::string text;
     const int kind = round % 3;
     const int size = static_cast<int>(rng() % (kind == 2 ? 20000 : 3000));
@@ -390,25 +433,74 @@ TEST_F(AdvertsTest, DamagedListsNeverCrash) {
     try {
       LoadAdverts();
     } catch (const std::exception&) {
-      ADD_FAILURE() << "a readable list raised, round " << round;
+      ADD_FAILURE() << "a readable list raised";
     }
-    ASSERT_LE(AdCount, kAdCapacity);
+    const std::vector<ModelEntry> model = ModelList(text);
+    ASSERT_EQ(AdCount, model.size());
     for (int n = 1; n <= AdCount; ++n) {
-      ASSERT_LE(AdFiles[n].size(), 12u);
-      ASSERT_LE(AdKeys[n].size(), 64u);
+      ASSERT_EQ(AdFiles[n].str(), model[n - 1].file) << n;
+      ASSERT_EQ(AdKeys[n].str(), model[n - 1].keys) << n;
     }
+    EXPECT_EQ(U(GetCurrentDir()), dir.Path());
     for (int pick = 0; pick < 4; ++pick) {
       const int row = static_cast<int>(rng() % 256);
       std::string clue = " ";
       for (int i = 0; i < 40; ++i) clue.push_back(alphabet[rng() % alphabet.size()]);
       Form1->Grid1.SetCells(1, row, clue);
+      const std::string answer = row + 1 < kWordSlots ? WordText[row + 1].str() : "";
+      const int chosen = ModelChoice(model, (answer + " " + clue).substr(0, 255));
+      const bool visible = Form3->Visible();
+      Form3->SetCaption("x");
+      const std::size_t pages = browser.Urls.size();
       ChDir(dir.Path());
+      std::string raised;
       try {
         ShowAdvertForWord(row);
-      } catch (const std::exception&) {
-        // a picture or clip that cannot be opened: reported, nothing else
+      } catch (const EMCIDeviceError&) {
+        raised = "player";
+      } catch (const EPictureError&) {
+        raised = "picture";
+      } catch (const std::exception& e) {
+        raised = e.what();
       }
       Form1->Grid1.SetCells(1, row, "");
+      // No advertisement shows its picture here, so the list keeps its order.
+      for (int n = 1; n <= AdCount; ++n) ASSERT_EQ(AdFiles[n].str(), model[n - 1].file) << n;
+      if (chosen == 0) {
+        EXPECT_EQ(raised, "");
+        EXPECT_FALSE(Form3->Visible());
+        EXPECT_EQ(Form3->Caption(), "x");
+        EXPECT_EQ(browser.Urls.size(), pages);
+        continue;
+      }
+      const std::string field = model[chosen - 1].file;
+      const std::string name = field.substr(0, field.find(' '));
+      const std::string ending = name.size() < 3 ? name : name.substr(name.size() - 3);
+      SCOPED_TRACE("entry " + std::to_string(chosen) + " " + U(name));
+      EXPECT_EQ(Form3->Caption(), "");
+      EXPECT_EQ(Form3->Visible(), visible);
+      if (ending == "mpg") {
+        EXPECT_EQ(raised, "player");
+        EXPECT_EQ(browser.Urls.size(), pages);
+      } else if (ending == "htm") {
+        EXPECT_EQ(raised, "");
+        // The page's number: the leading digits from the name's second
+        // character, up to its first full stop.
+        const std::size_t dot = name.find('.');
+        unsigned number = 0;
+        for (std::size_t i = 1; dot != std::string::npos && i < dot && name[i] >= '0' && name[i] <= '9'; ++i)
+          number = number * 10 + static_cast<unsigned>(name[i] - '0');
+        if (number >= 200 && number <= 209) {
+          ASSERT_EQ(browser.Urls.size(), pages + 1);
+          EXPECT_EQ(browser.Urls.back().toLocalFile().toStdString(),
+                    dir.Path() + "/rek/r" + std::to_string(number) + ".htm");
+        } else {
+          EXPECT_EQ(browser.Urls.size(), pages);
+        }
+      } else {
+        EXPECT_EQ(raised, "picture");
+        EXPECT_EQ(browser.Urls.size(), pages);
+      }
     }
   }
   MakeSmallCrossword();

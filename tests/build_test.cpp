@@ -4,6 +4,7 @@
 
 #include <QTimer>
 #include <filesystem>
+#include <set>
 
 #include "construction/build.h"
 #include "construction/generate.h"
@@ -64,6 +65,8 @@ class BuildTest : public ::testing::Test {
 
 TEST_F(BuildTest, CompleteBuild) {
   WordInput[1] = W("старое");
+  std::set<std::string> entries;  // the dictionary before the build
+  for (int i = 1; i <= DictCount; ++i) entries.insert(DictEntries[i].str());
   ModalAnswerer none;
   PressKey(Qt::Key_F5);
   ASSERT_EQ(Filling, 0);
@@ -77,6 +80,9 @@ TEST_F(BuildTest, CompleteBuild) {
   for (int k = 1; k <= WordCount; ++k) {
     ASSERT_EQ(WordText[k].size(), WordLen[k]) << k;
     EXPECT_FALSE(Form1->Grid1.Cells(1, k - 1).empty()) << k;
+    // The answer with its clue is an entry of the dictionary.
+    EXPECT_EQ(entries.count(WordText[k].str() + Form1->Grid1.Cells(1, k - 1)), 1u)
+        << k << ": " << U(WordText[k]) << U(Form1->Grid1.Cells(1, k - 1));
     for (int i = 0; i < WordLen[k]; ++i) {
       int x = WordDir[k] == 0 ? WordX[k] + i : WordX[k], y = WordDir[k] == 0 ? WordY[k] : WordY[k] + i;
       EXPECT_EQ(CellLetter[x][y], WordText[k][static_cast<std::size_t>(i)]) << k;

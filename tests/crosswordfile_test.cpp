@@ -330,6 +330,31 @@ TEST_F(CrosswordFileTest, TextDecoding) {
   EXPECT_EQ(U(Form1->Grid1.Cells(1, 0)), "  жж");
 }
 
+// The first record of the sample crossword 1.vk as it first shipped, byte
+// for byte, with its fields and text read off a hex dump by hand: the
+// crosswords users have saved rely on these codes.
+TEST_F(CrosswordFileTest, ShippedRecordReadsAsWritten) {
+  const unsigned char record[] = {0x00, 0x02, 0x05, 0x00, 0x09, 0x12, 0x20, 0x0e, 0x0c, 0x02, 0x01, 0x39, 0x02,
+                                  0x12, 0x0c, 0x02, 0x4d, 0x01, 0x13, 0x14, 0x10, 0x11, 0x0c, 0x02, 0x4d, 0x01,
+                                  0x12, 0x20, 0x0e, 0x02, 0x1a, 0x0c, 0x02, 0x00};
+  const std::string bytes(reinterpret_cast<const char*>(record), sizeof record);
+  dir.Write("data/t.vk", bytes);
+  Load("t.vk");
+  ASSERT_EQ(WordCount, 1);
+  EXPECT_EQ(WordX[1], 0);
+  EXPECT_EQ(WordY[1], 2);
+  EXPECT_EQ(WordLen[1], 5);
+  EXPECT_EQ(WordDir[1], 0);
+  EXPECT_EQ(Form1->Grid1.Cells(0, 0), "  9");
+  EXPECT_EQ(FromCodePage1251(WordText[1]), "рюмка");
+  EXPECT_EQ(FromCodePage1251(Form1->Grid1.Cells(1, 0)), " Чарка, стопка, рюмашка");
+  // Saved again, the same bytes.
+  ModalAnswerer answer;
+  answer.FileName("again");
+  SaveCrossword();
+  EXPECT_EQ(dir.Read("data/again.vk"), bytes);
+}
+
 TEST_F(CrosswordFileTest, ShortAnswersKeepTheirPatternCells) {
   // Words that a stopped fill left empty: all their cells are pattern cells.
   dir.Write("data/t.vk", Record(1, 1, 5, 0, 1, "") + Record(1, 1, 4, 1, 1, W("да нет")));

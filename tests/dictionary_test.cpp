@@ -72,6 +72,62 @@ TEST(CharCode, AlphabetRules) {
   EXPECT_EQ(EncodeChar(W("ё")[0]), kOutsideCode);
 }
 
+// Bytes from their hex digits.
+std::string FromHex(std::string_view hex) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+  return out;
+}
+
+// Every symbol of the data-file code in code order, from code 1 on: the
+// codes that the shipped dictionary and every file already written carry.
+const char kSymbolsInCodeOrder[] =
+    " абвгдежзийклмнопрстуфхцчшщъыьэюяАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ0123456789.,-!?()";
+
+// Entries of the starter dictionary as it first shipped (its first, second
+// and fifth), byte for byte, with the text read off their hex dump by hand:
+// the dictionaries users have rely on these codes.
+struct ShippedEntry {
+  const char* hex;
+  const char* text;  // UTF-8
+};
+const ShippedEntry kShippedEntries[] = {
+    {"041d13141d141e012f0213141d141e4d01041d131415060a141e13214d010f02131415060a141e1321",
+     "выстыть Настыть, выстудиться, настудиться"},
+    {"090f020f0a210133040706070f0a21", "знания Сведения"},
+    {"11101704020d1e03020137040213141004131404104d0103021704020d1e131404104d0113020e101704020d1e131404104d0113"
+     "020e100410131704020d070f0a074d011904020f131404104d01120a1310040c024d01031202040206024d0116020f160212100f"
+     "131404104d01051012061013141e",
+     "похвальба Хвастовство, бахвальство, самохвальство, самовосхваление, чванство, рисовка, бравада, "
+     "фанфаронство, гордость"},
+};
+
+TEST_F(DictionaryTest, ShippedEntriesReadAsWritten) {
+  std::string file;
+  for (const ShippedEntry& e : kShippedEntries) file += FromHex(e.hex) + std::string(1, '\0');
+  file.push_back('\0');
+  dir.Write("data/t.dct", file);
+  Load();
+  ASSERT_EQ(DictCount, std::size(kShippedEntries));
+  for (int i = 1; i <= DictCount; ++i) EXPECT_EQ(FromCodePage1251(DictEntries[i]), kShippedEntries[i - 1].text) << i;
+  // Written back, the same bytes.
+  SaveDictionary();
+  EXPECT_EQ(dir.Read("data/t.dct"), file);
+}
+
+TEST_F(DictionaryTest, EveryCodeReadsItsSymbol) {
+  std::string codes;
+  for (int code = 1; code <= kAlphabetSize; ++code) codes.push_back(static_cast<char>(code));
+  const std::string file = codes + std::string(2, '\0');
+  dir.Write("data/t.dct", file);
+  Load();
+  ASSERT_EQ(DictCount, 1);
+  EXPECT_EQ(FromCodePage1251(DictEntries[1]), kSymbolsInCodeOrder);
+  SaveDictionary();
+  EXPECT_EQ(dir.Read("data/t.dct"), file);
+}
+
 TEST_F(DictionaryTest, OnlyEndCodeIsEmptyDictionary) {
   dir.Write("data/t.dct", std::string(1, '\0'));
   auto texts = Load();

@@ -190,7 +190,8 @@ TEST_F(FillTest, TryFitWordTakesTheFirstFittingEntry) {
       {"answer in use", {"кот зверь", "кот другой зверь", "кит морской зверь"}, 1, "...", "кот", 3},
       {"length", {"коты звери", "ко нота", "кит морской зверь"}, 1, "...", "", 3},
       {"answer of one letter", {"к т две буквы", "кит морской зверь"}, 1, "...", "", 2},
-      {"answer is the whole entry", {"кот", "кот домашний зверь"}, 1, "...", "", 2},
+      // The entry is its answer and the blank after it: the clue is that blank.
+      {"answer is the whole entry", {"кот ", "кот домашний зверь"}, 1, "...", "", 1},
       {"letters agree", {"кот зверь", "кит морской зверь", "лис зверь"}, 1, ".и.", "", 2},
       {"two letters", {"кот зверь", "кит морской зверь", "лис зверь"}, 1, "ли.", "", 3},
       {"start", {"кот зверь", "кит морской зверь"}, 2, "...", "", 2},

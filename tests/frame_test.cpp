@@ -83,6 +83,22 @@ TEST_F(FrameTest, OddCellCounts) {
   Resize(528, 451);
 }
 
+// A window wider than it is high keeps its field to what its width leaves
+// beside the word list and the margins (177 pixels): one pixel of width more
+// or less decides between 19 and 21 cells.
+TEST_F(FrameTest, WidthDecidesTheField) {
+  struct Case { int w, h, field; } cases[] = {
+      {177 + 21 * 16 - 1, 700, 19 * 16}, {177 + 21 * 16, 700, 21 * 16},
+      {177 + 23 * 16 - 1, 700, 21 * 16}, {177 + 23 * 16, 700, 23 * 16},
+  };
+  for (const auto& c : cases) {
+    Resize(c.w, c.h);
+    EXPECT_EQ(Form1->Paint.Width(), c.field) << c.w << "x" << c.h;
+    EXPECT_EQ(Form1->Paint.Height(), c.field) << c.w << "x" << c.h;
+  }
+  Resize(528, 451);
+}
+
 TEST_F(FrameTest, FunctionKeys) {
   MakeSmallCrossword();
   Form1->Grid1.SetCells(1, 0, "");  // F9 then answers "Кроссворд не готов"
@@ -191,10 +207,20 @@ TEST_F(FrameTest, KeyTableThroughTheWindow) {
     int key;
     const char* seen;                     // a modal window expected, or null
     std::function<bool()> done;           // the operation's trace
+    bool acts = true;                     // false: the key has no operation, so leaves no trace
   };
   const std::string none = "nothing.dct";  // no such dictionary: a build or refill fails to load it
+  const UrlRecorder* opened = nullptr;     // the pages handed to the browser by the key
+  // Any trace that some key's operation leaves on the state set up below.
+  const auto anyTrace = [] {
+    return EraserOn != 0 || AnswersShown != 0 || PatternModified != 0 || WordCount != 5 || Score != 5 ||
+           Form1->Caption() != "Velkor" || U(WordInput[1]) != "сл" || !WordInput[2].empty() || HasCrossword != 1;
+  };
   const Case cases[] = {
-      {Qt::Key_F1, nullptr, [] { return false; }},  // checked by the browser below
+      {Qt::Key_F1, nullptr, [&] {
+         return opened && opened->Urls.size() == 1 &&
+                opened->Urls[0].toLocalFile().toStdString() == dir.Path() + "/pic/vk.htm";
+       }},
       {Qt::Key_F2, "Сохранение кроссворда в файле", [] { return true; }},
       {Qt::Key_F3, "Загрузка кроссворда из файла", [] { return true; }},
       {Qt::Key_F4, nullptr, [] { return EraserOn == 1; }},
@@ -204,7 +230,7 @@ TEST_F(FrameTest, KeyTableThroughTheWindow) {
       {Qt::Key_F8, nullptr, [] { return U(Form1->Caption()) == "Чисто поле"; }},
       {Qt::Key_F9, nullptr, [] { return AnswersShown == 1; }},
       {Qt::Key_F10, nullptr, [] { return PatternModified == 1 && WordCount != 5; }},
-      {Qt::Key_F11, nullptr, [] { return false; }},
+      {Qt::Key_F11, nullptr, anyTrace, false},
       {Qt::Key_F12, nullptr, [] { return WordInput[2] == WordText[2]; }},
       {Qt::Key_Delete, nullptr, [] { return WordInput[1].empty(); }},
   };
@@ -230,6 +256,7 @@ TEST_F(FrameTest, KeyTableThroughTheWindow) {
         Form1->Grid1.SetFocus();
       }
       UrlRecorder browser;
+      opened = &browser;
       ModalsSeen modals;
       PressKey(c.key);
       Pump(100);
@@ -238,7 +265,7 @@ TEST_F(FrameTest, KeyTableThroughTheWindow) {
       if (inEdit1) {
         EXPECT_TRUE(modals.All.empty()) << modals.All.front();
         EXPECT_TRUE(browser.Urls.empty());
-        if (!c.seen) {
+        if (!c.seen || !c.acts) {
           EXPECT_FALSE(done);
         }
         EXPECT_EQ(U(WordInput[1]), "сл");
@@ -250,17 +277,12 @@ TEST_F(FrameTest, KeyTableThroughTheWindow) {
       } else {
         EXPECT_TRUE(modals.All.empty()) << modals.All.front();
       }
-      if (c.key == Qt::Key_F1) {
-        ASSERT_EQ(browser.Urls.size(), 1u);
-        EXPECT_EQ(browser.Urls[0].toLocalFile().toStdString(), dir.Path() + "/pic/vk.htm");
-      } else {
+      if (c.key != Qt::Key_F1) {
         EXPECT_TRUE(browser.Urls.empty());
       }
-      if (c.key == Qt::Key_F11) {
-        EXPECT_EQ(WordCount, 5);
-        EXPECT_EQ(Form1->Caption(), "Velkor");
-        EXPECT_EQ(U(WordInput[1]), "сл");
-      } else if (!c.seen && c.key != Qt::Key_F1) {
+      if (!c.acts) {
+        EXPECT_FALSE(done);
+      } else if (!c.seen) {
         EXPECT_TRUE(done);
       }
     }

@@ -172,7 +172,25 @@ TEST_F(HelpSoundTest, NoSoundDeviceIsSilence) {
   EXPECT_NO_THROW(player.Open());
   EXPECT_NO_THROW(player.Play());
   EXPECT_LT(t.elapsed(), 2000);
+  EXPECT_EQ(player.LastOpened, player.FileName);
+  EXPECT_EQ(player.PlayCount, 1);
   Pump(200);
+  // The next sound of a command cuts in as it would with a device: no error
+  // box comes up and the command goes on past the sound to its end.
+  {
+    ModalAnswerer boxes;
+    bool ended = false;
+    Guard([&] {
+      player.FileName = dir.Path() + "/snd/e5.wav";
+      player.Open();
+      player.Play();
+      ended = true;
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(boxes.Texts.empty()) << boxes.Texts.front();
+  }
+  EXPECT_EQ(player.LastOpened, dir.Path() + "/snd/e5.wav");
+  EXPECT_EQ(player.PlayCount, 2);
   player.Stop();
   qputenv("VELKOR_NO_SOUND", "1");
 }

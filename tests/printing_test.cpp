@@ -383,6 +383,40 @@ TEST_F(PrintingTest, PageOfASmallCrossword) {
   EXPECT_NEAR(below[1].y, right[0].y, 1);
 }
 
+// Each word's number stands in the top-left corner of its first cell: 3
+// pixels right of the cell's left line and 1 below its top line (a number
+// of one digit keeps its blank in front). At 300 dpi the cells are 60
+// pixels from (30, 150).
+TEST_F(PrintingTest, GridNumbersStandInTheirCellsCorner) {
+  Form1->Grid1.SetCells(0, 4, " 12");  // оса, from (4, 0): two digits, no blank
+  EXPECT_TRUE(ClickPrint(Pdf("numbers.pdf")).empty());
+  const QPointF m = Margin();
+  const double blank = 33 * 569.0 / 2048;  // a blank of Liberation Sans at 8 points
+  struct Want {
+    int cx, cy;
+    const char* text;
+    double lead;  // the blank in front
+  } const wants[] = {{0, 0, "1", blank}, {2, 0, "2", blank}, {4, 0, "12", 0}, {0, 2, "4", blank}};
+  std::vector<PdfWord> grid;
+  for (const PdfWord& w : PdfWords(Pdf("numbers.pdf")))
+    if (w.y > 150 + m.y() - 5 && w.y < 1410 + m.y()) grid.push_back(w);
+  // 1 is printed twice on one place (слово and сук), which the text of the
+  // page holds once: four numbers.
+  for (const Want& want : wants) {
+    SCOPED_TRACE(want.text);
+    const double x = 30 + 60 * want.cx + 3 + want.lead + m.x(), y = 150 + 60 * want.cy + 1 + m.y();
+    int found = 0;
+    for (const PdfWord& w : grid) {
+      if (w.text != want.text) continue;
+      ++found;
+      EXPECT_NEAR(w.x, x, 2);
+      EXPECT_NEAR(w.y, y, 4);
+    }
+    EXPECT_EQ(found, 1);
+  }
+  EXPECT_EQ(grid.size(), 4u);
+}
+
 TEST_F(PrintingTest, SolutionViewPrintsAnswerAndHyphen) {
   AnswersShown = 1;
   Form1->Grid1.SetCells(0, 4, "123");

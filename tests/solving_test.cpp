@@ -4,6 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <cstdlib>
+#include <map>
+#include <set>
 
 #include "mainwindow/drawing.h"
 #include "mainwindow/solving.h"
@@ -39,8 +43,49 @@ class SolvingTest : public ::testing::Test {
       QFile::copy(QString::fromStdString(SourceDir() + "/assets/" + name), QString::fromStdString(dir.Path() + "/" + name));
     }
   }
+  // Which of the reward pictures s1 to s17 Image2 holds: the one nearest to
+  // it as Qt's own JPEG reader decodes the files (0 when none is alike).
+  int ShownPicture() const {
+    const QImage* shown = Form1->Image2.Picture();
+    if (!shown) return 0;
+    int best = 0;
+    double bestDiff = 8;  // mean difference per channel allowed between decoders
+    for (int i = 1; i <= 17; ++i) {
+      const QImage file = QImage(QString::fromStdString(dir.Path() + "/pic/s" + std::to_string(i) + ".jpg"))
+                              .convertToFormat(QImage::Format_RGB32);
+      if (file.size() != shown->size()) continue;
+      const QImage mine = shown->convertToFormat(QImage::Format_RGB32);
+      double diff = 0;
+      for (int y = 0; y < file.height(); ++y)
+        for (int x = 0; x < file.width(); ++x) {
+          const QRgb a = file.pixel(x, y), b = mine.pixel(x, y);
+          diff += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+      diff /= 3.0 * file.width() * file.height();
+      if (diff < bestDiff) {
+        bestDiff = diff;
+        best = i;
+      }
+    }
+    return best;
+  }
   ScratchFolder dir;
 };
+
+// The Windows colour of a pixel of a picture read from the screen.
+TColor ColourAt(const QImage& img, int x, int y) {
+  const QRgb p = img.pixel(x, y);
+  return static_cast<TColor>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
+}
+
+// The pixels of a cell's letter place (right of the number's corner, inside
+// the cell's outline) that have a colour, as a string of marks row by row.
+std::string InkOfCell(const QImage& img, int cx, int cy, TColor colour) {
+  std::string marks;
+  for (int y = 16 * cy + 1; y < 16 * cy + 16; ++y)
+    for (int x = 16 * cx + 3; x < 16 * cx + 16; ++x) marks.push_back(ColourAt(img, x, y) == colour ? '#' : '.');
+  return marks;
+}
 
 TEST_F(SolvingTest, KeyboardLayoutTable) {
   struct Case { const char* typed; const char* letter; } cases[] = {
@@ -83,6 +128,20 @@ TEST_F(SolvingTest, FullWordAndBackspace) {
   // one after it back to the word colour.
   EXPECT_EQ(CellColour(2, 0), FoundWordColor);
   EXPECT_EQ(CellColour(3, 0), WordCellColor);
+}
+
+// Backspace after the last letter wipes that letter's cell and touches
+// nothing beyond the word.
+TEST_F(SolvingTest, BackspaceAtFullLengthStaysInTheWord) {
+  TypeText(QString::fromUtf8("слово"));
+  ASSERT_EQ(TypedCount, 5);
+  ASSERT_EQ(ShownColour(5, 0), FieldColor);
+  PressKey(Qt::Key_Backspace);
+  EXPECT_EQ(TypedCount, 4);
+  EXPECT_EQ(U(WordInput[1]), "слов");
+  EXPECT_EQ(ShownColour(4, 0), FoundWordColor);  // the cursor on the wiped cell
+  EXPECT_EQ(ShownColour(5, 0), FieldColor);      // the field beside the word
+  EXPECT_EQ(ShownColour(3, 0), FoundWordColor);  // the letter before it stays
 }
 
 TEST_F(SolvingTest, SelectingKeepsOldAnswerUntilFirstLetter) {
@@ -139,6 +198,10 @@ TEST_F(SolvingTest, RewardScorePictureAndFurtherEnters) {
       {5, 7, 3, 7, 4},     // fewer than 10 words add nothing
       {25, 0, 0, 2, 1},    // 25 words add 2
       {60, 995, 17, 999, 1},  // at most 999; after 17 comes 1
+      {9, 7, 15, 7, 16},   // 9 words add nothing yet
+      {10, 0, 16, 1, 17},  // 10 add 1; the last picture, 17, is shown too
+      {19, 3, 1, 4, 2},    // 19 add 1
+      {20, 3, 2, 5, 3},    // 20 add 2
   };
   for (const auto& c : cases) {
     MakeSmallCrossword();
@@ -152,6 +215,7 @@ TEST_F(SolvingTest, RewardScorePictureAndFurtherEnters) {
     EXPECT_EQ(PictureNo, c.wantPicture) << c.words;
     EXPECT_EQ(Rewarded, 1);
     EXPECT_TRUE(Form1->Image2.Visible());
+    EXPECT_EQ(ShownPicture(), c.wantPicture) << c.words;
     EXPECT_EQ(Form1->Label3.Caption(), IntToStrW(c.wantScore, 3));
     EXPECT_EQ(U(GetCurrentDir()), dir.Path());
     CheckAnswers();  // takes the picture away
@@ -211,11 +275,33 @@ TEST_F(SolvingTest, SolutionViewShowsEveryAnswer) {
   WordCount = 5;
   ToggleSolutionView();  // nothing typed: costs a point
   EXPECT_EQ(Score, 4);
-  // Every word's cells in the word colour, letters in maroon.
-  bool maroon = false;
-  for (int x = 0; x < 16; ++x)
-    for (int y = 0; y < 16; ++y) maroon |= Form1->Paint.Canvas.Pixel(x, y) == clMaroon;
-  EXPECT_TRUE(maroon);
+  // Every word's cells in the word colour, each with its answer's letter in
+  // maroon: every cell has one, cells of the same letter show the same one,
+  // cells of different letters different ones; no other cell has any.
+  Settle();
+  const QImage shown = OnScreen(Form1->Paint.Widget());
+  const std::vector<std::string> letters = {"слово", "у.с.с", "книга"};  // the field, '.' no cell
+  std::map<std::string, std::string> inkOfLetter;
+  std::set<std::string> inks;
+  for (int cy = 0; cy < 3; ++cy) {
+    const QString row = QString::fromUtf8(letters[cy].c_str());
+    for (int cx = 0; cx < 5; ++cx) {
+      SCOPED_TRACE("cell " + std::to_string(cx) + "," + std::to_string(cy));
+      const std::string letter = QString(row[cx]).toStdString();
+      const std::string ink = InkOfCell(shown, cx, cy, clMaroon);
+      if (letter == ".") {
+        EXPECT_EQ(ink.find('#'), std::string::npos);
+        continue;
+      }
+      EXPECT_EQ(ColourAt(shown, 16 * cx + 1, 16 * cy + 1), WordCellColor);
+      EXPECT_NE(ink.find('#'), std::string::npos) << "no letter";
+      auto [it, first] = inkOfLetter.emplace(letter, ink);
+      if (first) EXPECT_TRUE(inks.insert(ink).second) << letter << " looks like another letter";
+      else EXPECT_EQ(ink, it->second) << letter << " looks unlike itself";
+    }
+  }
+  for (int cx = 5; cx < 8; ++cx)
+    for (int cy = 0; cy < 3; ++cy) EXPECT_EQ(InkOfCell(shown, cx, cy, clMaroon).find('#'), std::string::npos);
   PressKey(Qt::Key_Escape);
   EXPECT_EQ(AnswersShown, 0);
   EXPECT_EQ(HasCrossword, 1);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include "dictionary/charcode.h"
@@ -93,30 +96,37 @@ void ExpectFrame() {
   EXPECT_EQ(Form4->Canvas().Pixel(150, 326), clBtnFace);
 }
 
-// The row's two texts as the window's font writes them: the length at x 16
-// in maroon and the count at x 40 in navy, on the window colour.
+// The row's two texts as they should read, drawn by Qt itself rather than
+// by the window's canvas: the length at x 16 in maroon and the count at x 40
+// in navy, their tops on the row's top, on the window colour, in the face
+// that stands for the windows' MS Sans Serif here (Liberation Sans of 11
+// pixels, unsmoothed).
 QImage ReferenceRow(int length, const std::string& count) {
   QImage img(238, 344, QImage::Format_RGB32);
-  TCanvas c;
-  c.Attach(&img, nullptr);
-  c.Font = Form4->Font();
-  c.Brush.Color = clBtnFace;
-  c.FillRect(0, 0, 238, 344);
-  c.Font.Color = clMaroon;
-  c.TextOut(16, RowTop(length), IntToStr(length));
-  c.Font.Color = clNavy;
-  c.TextOut(40, RowTop(length), count);
+  img.fill(qRgb(240, 240, 240));
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(11);
+  font.setStyleStrategy(QFont::NoAntialias);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  const int baseline = RowTop(length) + QFontMetrics(font).ascent();
+  QPainter p(&img);
+  p.setFont(font);
+  p.setPen(QColor(128, 0, 0));
+  p.drawText(16, baseline, QString::number(length));
+  p.setPen(QColor(0, 0, 128));
+  p.drawText(40, baseline, QString::fromStdString(count));
   return img;
 }
 
 // Whether the row's text band (x 0 to 87, 16 rows) matches the reference.
 bool RowTextIs(int length, const std::string& count) {
-  QImage ref = ReferenceRow(length, count);
-  TCanvas r;
-  r.Attach(&ref, nullptr);
+  const QImage ref = ReferenceRow(length, count);
   for (int y = RowTop(length); y < RowTop(length) + 16; ++y)
-    for (int x = 0; x < 88; ++x)
-      if (Form4->Canvas().Pixel(x, y) != r.Pixel(x, y)) return false;
+    for (int x = 0; x < 88; ++x) {
+      const QRgb p = ref.pixel(x, y);
+      if (Form4->Canvas().Pixel(x, y) != static_cast<TColor>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16)))
+        return false;
+    }
   return true;
 }
 

@@ -106,3 +106,21 @@ bool RunProgram(const std::function<void()>& atStart, int limitMs = 30000);
 // Windows-1251 text from a UTF-8 literal, for comparing with program state.
 inline std::string W(const char* utf8) { return Utf8ToCp1251(utf8); }
 inline std::string U(std::string_view cp) { return Cp1251ToUtf8(cp); }
+
+// UTF-8 of Windows-1251 text by the code page's own table (ASCII, Ё, ё and
+// А to я at 0xC0 to 0xFF), written out here rather than taken from the
+// program, so that a test of the data-file code judges against a reference
+// of its own. Any other byte reads as "?".
+inline std::string FromCodePage1251(std::string_view cp) {
+  std::string out;
+  for (unsigned char b : cp) {
+    unsigned point = b < 0x80 ? b : b >= 0xC0 ? 0x410 + (b - 0xC0) : b == 0xA8 ? 0x401 : b == 0xB8 ? 0x451 : '?';
+    if (point < 0x80) {
+      out.push_back(static_cast<char>(point));
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (point >> 6)));
+      out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+    }
+  }
+  return out;
+}
