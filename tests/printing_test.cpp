@@ -590,15 +590,30 @@ TEST_F(PrintingTest, LargeFieldPrintsWholeGridAndEveryClue) {
     std::vector<std::pair<int, int>> cells;  // column, row of word cells; none: the sample crossword
     bool cluesOnPage2;                       // the grid leaves no room for a clue line
   };
+  // Words need a crossing: each corner holds an across and a down word
+  // that share their first or last cell.
   std::vector<std::pair<int, int>> corners, column;
   for (int i = 0; i < 5; ++i) {
-    corners.push_back({i, 0});           // across at the top left
-    corners.push_back({50 + i, 54});     // across at the bottom right
-    corners.push_back({54, 46 + i});     // down at the right edge
+    corners.push_back({i, 0});        // top left
+    corners.push_back({0, i});
+    corners.push_back({50 + i, 54});  // bottom right
+    corners.push_back({54, 50 + i});
   }
+  // A narrow grid of the full height: two down words in one column, each
+  // crossed at its end by an across word (one to the right, one to the
+  // left, so that the frame shows its fill in every row).
   for (int y = 0; y < 55; ++y)
-    if (y < 20 || y >= 35) column.push_back({3, y});  // two long down words, one column
+    if (y < 19 || y >= 36) column.push_back({3, y});
+  for (int x = 0; x < 4; ++x) {
+    column.push_back({x + 4, 0});
+    column.push_back({x, 54});
+  }
   const Case cases[] = {{"sample", {}, false}, {"corners", corners, false}, {"column", column, true}};
+  // Margins of an inch: what falls outside the printable area still lies
+  // on the paper, where the text reader finds it.
+  QPrinter& device = *Printer().Device();
+  const QMarginsF margins = device.pageLayout().margins(QPageLayout::Point);
+  ASSERT_TRUE(device.setPageMargins(QMarginsF(72, 72, 72, 72), QPageLayout::Point));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.cells.empty()) {
@@ -637,7 +652,7 @@ TEST_F(PrintingTest, LargeFieldPrintsWholeGridAndEveryClue) {
     ASSERT_FALSE(frame.isNull());
     EXPECT_LE(frame.right(), m.x() + pageW);
     EXPECT_LE(frame.bottom(), m.y() + pageH);
-    std::multiset<std::string> numbers, inFrame;
+    std::set<std::string> numbers, inFrame;  // a cell may start two words of one number
     for (int k = 1; k <= WordCount; ++k) {
       const std::string n = U(Form1->Grid1.Cells(0, k - 1));
       numbers.insert(n.substr(n.find_first_not_of(' ')));
@@ -677,6 +692,7 @@ TEST_F(PrintingTest, LargeFieldPrintsWholeGridAndEveryClue) {
     }
   }
   FieldRows = FieldCols = 21;
+  device.setPageMargins(margins, QPageLayout::Point);
 }
 
 // A start-up that stopped before reading the printer leaves the resolution

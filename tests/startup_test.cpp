@@ -81,10 +81,32 @@ TEST(Startup, StartFolderThatCannotBeNamed) {
     std::filesystem::copy(SourceDir() + "/assets", folder, std::filesystem::copy_options::recursive);
     std::filesystem::current_path(folder);
     TForm1* window = Form1;
+    TForm2* palette = Form2;
+    TForm3* adverts = Form3;
+    TForm4* statistics = Form4;
+    TForm5* correction = Form5;
     const Str128 startDir = StartDir;
     ModalAnswerer answer;
     answer.Press("OK");
+    // A program that starts all the same is closed again, so that the
+    // test ends.
+    QTimer started;
+    QObject::connect(&started, &QTimer::timeout, [&] {
+      if (Form1 == window || QApplication::activeModalWidget()) return;
+      ADD_FAILURE() << "the program started in the folder";
+      QApplication::exit(0);
+    });
+    started.start(50);
     EXPECT_EQ(ProgramMain(), 1);
+    started.stop();
+    // The program deletes its windows when it ends: the test's own come
+    // back.
+    Form1 = window;
+    Form2 = palette;
+    Form3 = adverts;
+    Form4 = statistics;
+    Form5 = correction;
+    Application.MainForm = window;
     ASSERT_EQ(answer.Texts.size(), 1u);
     EXPECT_EQ(answer.Texts[0], "Velkor не может работать в папке «" + folder + "»: " + c.why +
                                    ". Выберите другую папку переменной окружения VELKOR_HOME (её путь — не длиннее "
