@@ -93,6 +93,9 @@ std::FILE* OpenForWrite(const std::string& name, bool replace, std::string& tmpN
   if (!target.empty()) {
     struct stat old;
     const bool exists = ::stat(target.c_str(), &old) == 0;
+    // A file the user made read-only stays as it is, as a plain rewrite
+    // would leave it; the rename alone would not ask.
+    if (exists && ::access(target.c_str(), W_OK) != 0) RaiseErrno();
     const std::string tmp = target + std::string(kTmpEnding);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) {

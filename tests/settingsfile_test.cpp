@@ -8,6 +8,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -327,6 +328,48 @@ TEST_F(SettingsFileTest, SaveKeepsWhatTheUserSetOnTheFile) {
   Score = 0;
   LoadSettings();
   EXPECT_EQ(Score, 456);
+}
+
+// A settings file the user made read-only is not replaced behind his back
+// (the folder would allow the rename): the save fails as a plain rewrite
+// would, and the file stays as it was. Root may write anything, so the save
+// runs in a child process as an ordinary user where the tests run as root.
+TEST_F(SettingsFileTest, ReadOnlyFileIsLeftAlone) {
+  const std::string folder = dir.Path() + "/user";
+  QDir().mkpath(QString::fromStdString(folder));
+  dir.Write("user/vk.dat", "old");
+  ASSERT_EQ(::chmod((folder + "/vk.dat").c_str(), 0444), 0);
+  const uid_t user = ::getuid() == 0 ? 65534 : ::getuid();
+  const gid_t group = ::getuid() == 0 ? 65534 : ::getgid();
+  ASSERT_EQ(::chown(folder.c_str(), user, group), 0);
+  ASSERT_EQ(::chown((folder + "/vk.dat").c_str(), user, group), 0);
+  StartDir = folder;
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int code = 3;
+    if ((::getuid() != 0 || (::setgid(group) == 0 && ::setuid(user) == 0)) && ::chdir(folder.c_str()) == 0) {
+      try {
+        SaveSettings();
+        code = 0;
+      } catch (const EInOutError& e) {
+        code = e.ErrorCode == 5 ? 1 : 2;
+      } catch (...) {
+        code = 2;
+      }
+    }
+    ::_exit(code);
+  }
+  StartDir = dir.Path();
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "0: saved over the file, 2: another error, 3: could not become the user";
+  EXPECT_EQ(dir.Read("user/vk.dat"), "old");
+  struct stat st;
+  ASSERT_EQ(::stat((folder + "/vk.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
 
 TEST_F(SettingsFileTest, RandomFiles) {
