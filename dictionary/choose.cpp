@@ -23,6 +23,21 @@ bool RefusedOutsideDataFolder(std::string_view path) {
   return true;
 }
 
+// The name of a dictionary is kept in 16 characters. A longer one would be
+// cut, and the cut name would load no file or some other one, or a new
+// dictionary would be written under a name the user did not give: such a
+// name is refused before anything is read or written.
+constexpr std::size_t kDictNameLimit = 16;
+
+bool RefusedTooLongName(std::string_view path) {
+  const std::string_view name = path.substr(DataDir().size() + 1);
+  if (name.size() <= kDictNameLimit) return false;
+  MessageDlg(Cat(RU("Имя словаря "), name, RU(" длиннее "), IntToStr(kDictNameLimit),
+                 RU(" знаков: выберите имя не длиннее "), IntToStr(kDictNameLimit), RU(" знаков вместе с .dct")),
+             mtInformation, mbOK);
+  return true;
+}
+
 }  // namespace
 
 // "Выбор": chooses a dictionary of the data folder and loads it.
@@ -35,7 +50,7 @@ void TForm1::SpeedButton14Click() {
   OpenDialog1.FileName = DictFileName.str();
   if (!OpenDialog1.Execute()) return;
   WordBuf = OpenDialog1.FileName;
-  if (RefusedOutsideDataFolder(WordBuf)) return;
+  if (RefusedOutsideDataFolder(WordBuf) || RefusedTooLongName(WordBuf)) return;
   // A load that fails keeps the dictionary in use; so it keeps its name,
   // or a later save would write it under the name of the file that failed.
   const Str32 previous = DictFileName;
@@ -67,12 +82,21 @@ void TForm1::SpeedButton18Click() {
     SaveDialog1.FileName = proposed.str();
     if (!SaveDialog1.Execute()) return;
     WordBuf = SaveDialog1.FileName;
-    if (RefusedOutsideDataFolder(WordBuf)) return;
+    if (RefusedOutsideDataFolder(WordBuf) || RefusedTooLongName(WordBuf)) return;
     name = NameFromDialogPath(WordBuf);
     if (name.view().find(".dct") == std::string_view::npos) name = Cat(name, ".dct");
     if (!FileOpensForReading(Cat(DataDir(), "/", name))) break;
-    if (MessageDlg(Cat(RU("Файл "), name, RU(" уже есть. Переписать?")), mtConfirmation, mbOK | mbCancel) == mrOk)
+    // The dialog proposes the name of the dictionary in use, so two Enters
+    // would replace it with ten of its entries: the question says so, and
+    // only OK itself, not Enter, goes on.
+    if (name == DictFileName) {
+      if (MessageDlg(Cat(RU("Файл "), name, RU(" — словарь, с которым вы работаете. Переписать его новым словарём из 10 слов?")),
+                     mtConfirmation, mbOK | mbCancel, mbCancel) == mrOk)
+        break;
+    } else if (MessageDlg(Cat(RU("Файл "), name, RU(" уже есть. Переписать?")), mtConfirmation, mbOK | mbCancel) ==
+               mrOk) {
       break;
+    }
     proposed = name;
   }
   // A save that fails leaves the dictionary in use as it was, under its

@@ -19,6 +19,15 @@ struct LoadingFlag {
   ~LoadingFlag() { Loading = false; }
 };
 
+// The progress bar stands over the status line while the file is read or
+// written; a load or a save that fails takes it away again, or the empty
+// bar would stay over the line for good.
+struct ProgressShown {
+  ProgressShown() { Form1->ProgressBar1.Show(); }
+  ~ProgressShown() { Done(); }
+  void Done() { Form1->ProgressBar1.Hide(); }
+};
+
 }  // namespace
 
 bool DictionaryLoading() { return Loading; }
@@ -30,7 +39,7 @@ void LoadDictionary() {
   if (DictFileName.empty())
     throw EProgramError(RU("Словарь не выбран: выберите его в настройках кнопкой «Выбор»"));
   LoadingFlag flag;
-  Form1->ProgressBar1.Show();
+  ProgressShown progress;
   DictModified = 0;
   ChDir(DataDir());
 
@@ -81,7 +90,7 @@ void LoadDictionary() {
 
   for (int i = 1; i <= entries; ++i) DictEntries[i] = Staging[i];
   DictLoaded = 1;
-  Form1->ProgressBar1.Hide();
+  progress.Done();
   DictCount = static_cast<Word>(entries);
 
   const std::string count = IntToStr(DictCount);
@@ -99,7 +108,7 @@ void LoadDictionary() {
 void SaveDictionary() {
   Form1->SetCaption(RU("Выгрузка словаря.."));
   Form1->Label1.Hide();
-  Form1->ProgressBar1.Show();
+  ProgressShown progress;
   ChDir(DataDir());
   DataFile.Assign(DictFileName);
   // The new contents go beside the file and replace it only once they are
@@ -118,7 +127,7 @@ void SaveDictionary() {
     DataFile.Abandon();
     throw;
   }
-  Form1->ProgressBar1.Hide();
+  progress.Done();
 }
 
 void WriteCodedWord() {

@@ -68,6 +68,24 @@ bool NumberFits(std::string_view s) {
   return digits <= 5 && TextToNumber(s) <= kLastFileNumber;
 }
 
+// Crossword files are read and written only in the data folder (and its
+// sub-folders), and the program keeps only a name relative to it. A path
+// elsewhere would name the data folder's file of the same name, or none:
+// such a choice is refused, and no file is opened or written.
+bool RefusedOutsideDataFolder(std::string_view path) {
+  const std::string own = Cat(DataDir(), "/");
+  bool inside = path.size() > own.size() && path.starts_with(own);
+  // "data/../x.vk" leaves the folder it seems to stay in.
+  for (std::size_t at = own.size() - 1; inside && at != std::string_view::npos; at = path.find('/', at + 1)) {
+    const std::string_view part = path.substr(at + 1, path.find('/', at + 1) - at - 1);
+    if (part == ".." || part == "." || part.empty()) inside = false;
+  }
+  if (inside) return false;
+  MessageDlg(Cat(RU("Кроссворды хранятся только в папке "), DataDir(), RU(": выберите файл в ней")), mtInformation,
+             mbOK);
+  return true;
+}
+
 }  // namespace
 
 // The name kept from a dialog's path: behind the data folder, cut to 16
@@ -247,6 +265,7 @@ void SaveCrossword() {
     dialog.Filter = "*.vk|*.vk";
     dialog.FileName = CrosswordFileName.str();
     if (!dialog.Execute()) return;
+    if (RefusedOutsideDataFolder(dialog.FileName)) return;
     ChDir(DataDir());
     CrosswordFileName = NameFromDialogPath(dialog.FileName);
     if (CrosswordFileName.view().find(".vk") == std::string_view::npos)
@@ -291,6 +310,7 @@ void OpenCrosswordDialog() {
   // it in the program's own words.
   dialog.FileMustExist = false;
   if (!dialog.Execute()) return;
+  if (RefusedOutsideDataFolder(dialog.FileName)) return;
   CrosswordFileName = NameFromDialogPath(dialog.FileName);
   LoadCrossword();
   PatternModified = 0;

@@ -1,9 +1,14 @@
 // The printout of the crossword, laid out in printer pixels from the
 // resolution read at start-up: the caption, the grid with cells of 0.2 inch
 // and its numbers, the across clues on the left and the down clues from
-// 100 mm. A clue wider than its column wraps inside it, and the lists go on
-// over as many pages as they need, so every clue is printed whole.
+// 100 mm. A grid too large for the page is printed whole all the same: only
+// its rows and columns with word cells, scaled down when they still do not
+// fit. A clue wider than its column wraps inside it, and the lists go on
+// over as many pages as they need, so every clue is printed whole and no
+// line falls below the printable area.
 #include "files/printing.h"
+
+#include <algorithm>
 
 #include "construction/slots.h"
 #include "mainwindow/vk1u1_4.h"
@@ -54,11 +59,11 @@ std::size_t FitOnLine(const TPrinterCanvas& c, const std::string& text, int room
 }
 
 // Prints the column's lines from `y` down while they fit above `bottom`;
-// returns with the rest for the next page. The first line of a page is
-// printed even when it does not fit, so a page too short for any line
-// still ends.
-void PrintColumn(TPrinterCanvas& c, ClueColumn& col, int y, int lineHeight, int bottom) {
-  bool first = true;
+// returns with the rest for the next page. On a page of its own the first
+// line is printed even when it does not fit, so a page too short for any
+// line still ends; under the grid (`mustFit`) every line has to fit.
+void PrintColumn(TPrinterCanvas& c, ClueColumn& col, int y, int lineHeight, int bottom, bool mustFit) {
+  bool first = !mustFit;
   while (!col.Done()) {
     if (col.rest.empty()) {
       col.rest = LineOf(col.next).str();
@@ -78,6 +83,54 @@ void PrintColumn(TPrinterCanvas& c, ClueColumn& col, int y, int lineHeight, int 
     col.indent = col.restIndent;
     y += lineHeight;
   }
+}
+
+// The part of the field the grid shows and the size of its cells. A field
+// that fits the page at 0.2 inch a cell is shown whole; a larger one (a
+// maximised window holds 55 or more rows, over 11 inches) shows only the
+// rows and columns that hold word cells, and those scaled down to the page
+// when they still do not fit.
+struct GridView {
+  int col0 = 0, row0 = 0, cols = 0, rows = 0;
+  int cellW = 0, cellH = 0;
+  double scale = 1;
+};
+
+GridView ViewOfGrid(int cellW, int cellH, int L, int T, int pageW, int pageH) {
+  GridView v;
+  v.cols = v.rows = FieldRows;
+  v.cellW = cellW;
+  v.cellH = cellH;
+  if (FieldRows * cellW + L <= pageW && FieldRows * cellH + T <= pageH) return v;
+  if (WordCount > 0) {
+    int x0 = kPlane, y0 = kPlane, x1 = -1, y1 = -1;
+    for (int k = 1; k <= WordCount; ++k) {
+      if (WordLen[k] == 0) continue;
+      const int xe = WordX[k] + (WordDir[k] == 0 ? WordLen[k] - 1 : 0);
+      const int ye = WordY[k] + (WordDir[k] == 0 ? 0 : WordLen[k] - 1);
+      x0 = std::min<int>(x0, WordX[k]);
+      y0 = std::min<int>(y0, WordY[k]);
+      x1 = std::max(x1, xe);
+      y1 = std::max(y1, ye);
+    }
+    if (x1 >= 0) {
+      v.col0 = x0;
+      v.row0 = y0;
+      v.cols = x1 - x0 + 1;
+      v.rows = y1 - y0 + 1;
+    }
+  }
+  const double sx = static_cast<double>(pageW - L) / (v.cols * cellW);
+  const double sy = static_cast<double>(pageH - T) / (v.rows * cellH);
+  const double s = std::min(sx, sy);
+  if (s < 1) {
+    // Whole pixels a cell, so that every box keeps its outline; the same
+    // factor both ways keeps the cells square.
+    v.cellW = std::max(1, static_cast<int>(cellW * s));
+    v.cellH = std::max(1, static_cast<int>(cellH * s));
+    v.scale = s;
+  }
+  return v;
 }
 
 void Headings(TPrinterCanvas& c, int x1, int x2, int y) {
@@ -104,13 +157,15 @@ void PrintCrossword() {
   const Word cellH = Nearest(PrinterDpiY * 0.2);
   const Word L = Nearest(PrinterDpiX * 0.1);
   const Word T = Nearest(PrinterDpiY * 0.5);
-  const Word R = static_cast<Word>(FieldRows * cellW + L);
-  const Word B = static_cast<Word>(FieldRows * cellH + T);
   const Str255 title = Form1->Caption();
   CountAcrossWords();
 
   TPrinter& printer = Printer();
   printer.BeginDoc();
+  const int pageW = printer.PageWidth(), pageH = printer.PageHeight();
+  const GridView v = ViewOfGrid(cellW, cellH, L, T, pageW, pageH);
+  const int R = v.cols * v.cellW + L;
+  const int B = v.rows * v.cellH + T;
   TPrinterCanvas& c = printer.Canvas;
   c.Font.Name = "Arial";
   c.SetFontSize(10);
@@ -123,23 +178,26 @@ void PrintCrossword() {
   c.Rectangle(L, T, R, B);
 
   c.SetFontSize(8);
+  // Numbers shrink with the cells they stand in.
+  if (v.scale < 1) c.Font.Height = std::max(1, static_cast<int>(c.Font.Height * v.scale));
   c.Brush.Color = clWhite;
   c.Font.Color = clMaroon;
   // Every cell of every word as a white box of its own, so neighbouring
   // cells show two outline lines and a crossing cell is drawn twice.
   for (int k = 1; k <= WordCount; ++k) {
     for (int i = 0; i < WordLen[k]; ++i) {
-      const int x = L + (WordX[k] + (WordDir[k] == 0 ? i : 0)) * cellW;
-      const int y = T + (WordY[k] + (WordDir[k] == 0 ? 0 : i)) * cellH;
-      c.Rectangle(x, y, x + cellW, y + cellH);
+      const int x = L + (WordX[k] - v.col0 + (WordDir[k] == 0 ? i : 0)) * v.cellW;
+      const int y = T + (WordY[k] - v.row0 + (WordDir[k] == 0 ? 0 : i)) * v.cellH;
+      c.Rectangle(x, y, x + v.cellW, y + v.cellH);
     }
   }
   for (int k = 1; k <= WordCount; ++k) {
     // The last two characters of the right-aligned number.
     const std::string& number = Form1->Grid1.Cells(0, k - 1);
     const std::string two = number.size() > 1 ? number.substr(1, 2) : std::string();
-    c.TextOut(L + WordX[k] * cellW + 3, T + WordY[k] * cellH + 1, two);
+    c.TextOut(L + (WordX[k] - v.col0) * v.cellW + 3, T + (WordY[k] - v.row0) * v.cellH + 1, two);
   }
+  c.SetFontSize(8);
 
   const Word LH = Nearest(PrinterDpiY / 6.5);
   const Word X2 = Nearest(PrinterDpiX * 3.937007874015748);
@@ -153,21 +211,30 @@ void PrintCrossword() {
   across.next = 1;
   across.last = AcrossCount;
   down.x = X2;
-  down.room = printer.PageWidth() - L - X2;
+  down.room = pageW - L - X2;
   if (down.room < across.room / 2) down.room = across.room;
   down.next = AcrossCount + 1;
   down.last = WordCount;
-  Headings(c, L, X2, B + LH);
-  int top = B + 2 * LH;
+  // The headings stand under the grid only when a clue line fits below
+  // them; else both lists begin under their headings on the next page.
+  const bool noLines = across.Done() && down.Done();
+  int top = B + LH;
+  bool underGrid = true;
+  if (top + (noLines ? 0 : LH) + c.TextHeight("0") > pageH) {
+    printer.NewPage();
+    top = Nearest(PrinterDpiY * 0.2);
+    underGrid = false;
+  }
   for (;;) {
-    PrintColumn(c, across, top, LH, printer.PageHeight());
-    PrintColumn(c, down, top, LH, printer.PageHeight());
+    Headings(c, L, X2, top);
+    top += LH;
+    PrintColumn(c, across, top, LH, pageH, underGrid);
+    PrintColumn(c, down, top, LH, pageH, underGrid);
     if (across.Done() && down.Done()) break;
     // The lists go on under both headings at the top of a new page.
     printer.NewPage();
-    const int y = Nearest(PrinterDpiY * 0.2);
-    Headings(c, L, X2, y);
-    top = y + LH;
+    top = Nearest(PrinterDpiY * 0.2);
+    underGrid = false;
   }
   printer.EndDoc();
 }

@@ -171,7 +171,8 @@ void TApplication::ShowException(std::string_view message) {
   box.exec();
 }
 
-int MessageDlg(std::string_view text, TMsgDlgType type, unsigned buttons) {
+namespace {
+int ShowMessageBox(const QString& text, TMsgDlgType type, unsigned buttons, unsigned defaultButton) {
   QMessageBox::Icon icon = QMessageBox::Information;
   const char* caption = "Information";
   switch (type) {
@@ -184,12 +185,22 @@ int MessageDlg(std::string_view text, TMsgDlgType type, unsigned buttons) {
   if (buttons & mbOK) sb |= QMessageBox::Ok;
   if (buttons & mbCancel) sb |= QMessageBox::Cancel;
   if (!sb) sb = QMessageBox::Ok;
-  QMessageBox box(icon, QString::fromLatin1(caption), ToQ(text), sb, QApplication::activeWindow());
+  QMessageBox box(icon, QString::fromLatin1(caption), text, sb, QApplication::activeWindow());
   if (buttons & mbCancel) box.setEscapeButton(QMessageBox::Cancel);
+  if ((defaultButton & mbCancel) && (buttons & mbCancel)) box.setDefaultButton(QMessageBox::Cancel);
   KeepEnglishButtons(box);
   WatchAsProgramWindow(&box);
   int r = box.exec();
   if (r == QMessageBox::Ok) return mrOk;
   if (r == QMessageBox::Cancel) return mrCancel;
   return (buttons & mbCancel) ? mrCancel : mrOk;
+}
+}  // namespace
+
+int MessageDlg(std::string_view text, TMsgDlgType type, unsigned buttons, unsigned defaultButton) {
+  return ShowMessageBox(ToQ(text), type, buttons, defaultButton);
+}
+
+int MessageDlgUtf8(std::string_view text, TMsgDlgType type, unsigned buttons) {
+  return ShowMessageBox(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), type, buttons, 0);
 }

@@ -92,5 +92,10 @@ enum TMsgDlgBtn : unsigned { mbOK = 1, mbCancel = 2 };
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
 // A modal message box; returns the button pressed (closing it counts as
-// Cancel when there is one, else OK).
-int MessageDlg(std::string_view text, TMsgDlgType type, unsigned buttons);
+// Cancel when there is one, else OK). Enter presses OK, unless
+// `defaultButton` is mbCancel: then Enter (and Esc) press Cancel and only
+// a click on OK, or Tab to it and Space, says OK.
+int MessageDlg(std::string_view text, TMsgDlgType type, unsigned buttons, unsigned defaultButton = mbOK);
+// The same for a UTF-8 text: a message that names a host path which
+// Windows-1251 cannot write.
+int MessageDlgUtf8(std::string_view text, TMsgDlgType type, unsigned buttons);

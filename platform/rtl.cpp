@@ -1,12 +1,14 @@
 #include "platform/rtl.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
 
@@ -48,20 +50,81 @@ std::FILE* OpenForRead(const std::string& name) {
   return std::fopen(host.c_str(), "rb");
 }
 
+// The file a replacing write takes the place of: the named file itself, or
+// for a symbolic link the file it points to, so that the link stays a link
+// and its target gets the new contents. Empty for a link to nothing, which
+// is written through in place.
+std::string ReplacedFile(const std::string& host) {
+  struct stat st;
+  if (::lstat(host.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return host;
+  char* target = ::realpath(host.c_str(), nullptr);
+  if (!target) return std::string();
+  std::string out = target;
+  std::free(target);
+  return out;
+}
+
+constexpr std::string_view kTmpEnding = ".tmp~";
+
+// Gives a new file the mode, owner and group of the file it is to replace.
+// Owner and group go first (changing them may clear the set-id bits) and
+// only as far as the user may change them: the group of his own file,
+// anything as root. False when the mode cannot be set.
+bool TakeOverAttributes(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // The file keeps the user's own group; the mode still carries over.
+  }
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
 // Opens a file for writing. With `replace` the bytes go to a temporary file
-// beside it (its name left in `tmpName`), which takes the file's place only
-// when CloseWritten succeeds.
+// beside the file (its name left in `tmpName`), which takes the file's
+// place only when CloseWritten succeeds; a symbolic link is followed, so
+// that it stays a link and its target gets the new contents. The
+// temporary file takes over the file's mode, owner and group, so a save
+// changes nothing the user set on the file. Where the folder allows no new
+// file but the file itself may be written, or the mode cannot be carried
+// over, the bytes go straight into the file, as a plain rewrite would.
 std::FILE* OpenForWrite(const std::string& name, bool replace, std::string& tmpName) {
   std::string host = HostName(name);
   if (IsDirectory(host)) throw EInOutError(5);
-  std::FILE* f;
-  if (replace) {
-    tmpName = host + ".tmp~";
-    f = std::fopen(tmpName.c_str(), "wb");
-    if (!f) tmpName.clear();
-  } else {
-    f = std::fopen(host.c_str(), "wb");
+  tmpName.clear();
+  const std::string target = replace ? ReplacedFile(host) : std::string();
+  if (!target.empty()) {
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // A file the user made read-only stays as it is, as a plain rewrite
+    // would leave it; the rename alone would not ask.
+    if (exists && ::access(target.c_str(), W_OK) != 0) RaiseErrno();
+    const std::string tmp = target + std::string(kTmpEnding);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+      // Left over from a save that was cut off.
+      ::unlink(tmp.c_str());
+      fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    if (fd >= 0 && exists && !TakeOverAttributes(fd, old)) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      fd = -1;
+      errno = EPERM;
+    }
+    if (fd >= 0) {
+      std::FILE* f = ::fdopen(fd, "wb");
+      if (!f) {
+        const int e = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        errno = e;
+        RaiseErrno();
+      }
+      tmpName = tmp;
+      return f;
+    }
+    if (!exists || (errno != EACCES && errno != EPERM && errno != EROFS)) RaiseErrno();
+    host = target;
   }
+  std::FILE* f = std::fopen(host.c_str(), "wb");
   if (!f) RaiseErrno();
   return f;
 }
@@ -69,7 +132,7 @@ std::FILE* OpenForWrite(const std::string& name, bool replace, std::string& tmpN
 // Closes a file of OpenForWrite. A temporary file replaces the named one
 // only when every byte has reached the disk; otherwise it is removed and the
 // failure raised, and the named file stays as it was.
-void CloseWritten(std::FILE*& f, bool replace, std::string& tmpName, const std::string& name) {
+void CloseWritten(std::FILE*& f, bool replace, std::string& tmpName) {
   bool ok = std::fflush(f) == 0;
   int err = errno;
   if (replace) ok = ok && ::fsync(fileno(f)) == 0;
@@ -82,7 +145,9 @@ void CloseWritten(std::FILE*& f, bool replace, std::string& tmpName, const std::
   }
   std::string tmp = tmpName;
   tmpName.clear();
-  if (!ok || std::rename(tmp.c_str(), HostName(name).c_str()) != 0) {
+  // The temporary file lies beside the file it replaces (a link's target).
+  const std::string replaced = tmp.substr(0, tmp.size() - kTmpEnding.size());
+  if (!ok || std::rename(tmp.c_str(), replaced.c_str()) != 0) {
     int e = errno;
     std::remove(tmp.c_str());
     errno = e;
@@ -123,10 +188,12 @@ void ChDir(std::string_view path) {
   }
 }
 
-std::string GetCurrentDir() {
+std::string GetCurrentDir() { return Utf8ToCp1251(GetCurrentDirHost()); }
+
+std::string GetCurrentDirHost() {
   char buf[4096];
   if (!::getcwd(buf, sizeof buf)) return std::string();
-  return Utf8ToCp1251(buf);
+  return buf;
 }
 
 // ---- RecordFile ----
@@ -178,7 +245,7 @@ long long RecordFile::FileSize() {
 }
 
 void RecordFile::Close() {
-  if (f_) CloseWritten(f_, replace_, tmpName_, name_);
+  if (f_) CloseWritten(f_, replace_, tmpName_);
 }
 
 void RecordFile::Abandon() { Discard(f_, tmpName_); }
@@ -237,7 +304,7 @@ void TextFile::WriteLn(std::string_view s) {
 }
 
 void TextFile::Close() {
-  if (f_) CloseWritten(f_, replace_, tmpName_, name_);
+  if (f_) CloseWritten(f_, replace_, tmpName_);
 }
 
 void TextFile::Abandon() { Discard(f_, tmpName_); }

@@ -29,6 +29,9 @@ class EProgramError : public std::runtime_error {
 // Changes the current folder; raises EInOutError when it does not exist.
 void ChDir(std::string_view path);
 std::string GetCurrentDir();
+// The current folder as the host names it (UTF-8), empty when it cannot be
+// read; for telling a folder that Windows-1251 cannot name.
+std::string GetCurrentDirHost();
 
 // A file of fixed-size records (1, 2 or 4096 bytes), opened, used and closed
 // within one routine. The file name is Windows-1251 text relative to the

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QPainter>
@@ -158,6 +159,14 @@ bool TOpenDialog::Execute(bool save) {
   for (;;) {
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     const QString chosen = dlg.selectedFiles().first();
+    // The dialog reads a typed name with a quote as a list of quoted names
+    // and returns one of them: a"b would become b. No file name of the
+    // program holds a quote, so such a name is refused.
+    const auto* typed = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (typed && typed->text().contains(u'"')) {
+      MessageDlg(Utf8ToCp1251("В имени файла не может быть кавычек (\"). Выберите другое имя."), mtWarning, mbOK);
+      continue;
+    }
     if (const char32_t bad = FirstNotInCp1251(chosen)) {
       MessageDlg(Utf8ToCp1251(QString::asprintf("В имени файла есть знак U+%04X, которого нет в кодировке "
                                                 "Windows-1251. Выберите другое имя.",

@@ -3,8 +3,14 @@
 // modified dictionary first, and what cancelling leaves behind.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "dictionary/charcode.h"
 #include "mainwindow/vk1u1_4.h"
@@ -30,6 +36,46 @@ std::vector<std::string> Numbered(const char* word, int n) {
   for (int i = 1; i <= n; ++i) v.push_back(std::string(word) + " " + std::to_string(i));
   return v;
 }
+
+// Answers the modal windows from the keyboard, one key to each as it comes
+// up, sent to the control that has the focus, as a user's key would be.
+class KeyAnswerer {
+ public:
+  explicit KeyAnswerer(std::vector<int> keys) : keys_(std::move(keys)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(20);
+  }
+  std::vector<std::string> Texts;  // the texts of the message boxes
+  bool Done() const { return keys_.empty(); }
+
+ private:
+  void Poll() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || w == last_) return;
+    waited_ += 20;
+    if (keys_.empty()) {
+      if (waited_ < 10000) return;
+      ADD_FAILURE() << "a modal window left without a key: " << w->windowTitle().toStdString();
+      last_ = w;
+      QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+      return;
+    }
+    // A file dialog takes the keys once its name field has the focus.
+    if (auto* field = w->findChild<QLineEdit*>("fileNameEdit"); field && !field->hasFocus() && waited_ < 5000) return;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) Texts.push_back(box->text().toStdString());
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != w) target = w;
+    const int key = keys_.front();
+    keys_.erase(keys_.begin());
+    last_ = w;
+    waited_ = 0;
+    QTimer::singleShot(0, target, [target, key] { QTest::keyClick(target, static_cast<Qt::Key>(key)); });
+  }
+  std::vector<int> keys_;
+  QTimer timer_;
+  QPointer<QWidget> last_;
+  int waited_ = 0;
+};
 
 class ChooseDictionaryTest : public ::testing::Test {
  protected:
@@ -105,35 +151,93 @@ TEST_F(ChooseDictionaryTest, ChooseLoadsTheChosenFile) {
   EXPECT_EQ(dir.Read("data/t.dct"), Encode(current));
 }
 
-TEST_F(ChooseDictionaryTest, LongNamesAreCutTo16) {
-  // The load looks for the cut name.
-  dir.Write("data/abcdefghijklmnopqrs.dct", Encode({"дом здание"}));
-  dir.Write("data/abcdefghijklmnop", Encode({"лес деревья", "дуб дерево"}));
-  {
+// A name longer than the 16 characters a dictionary name keeps would be
+// cut, and the cut name would load another file or none: both commands
+// refuse it with the limit, before anything is read or written, and no
+// progress bar is left over the status line.
+TEST_F(ChooseDictionaryTest, LongNamesAreRefused) {
+  dir.Write("data/dlinnoe_imya_slovarya.dct", Encode({"дом здание"}));
+  dir.Write("data/dlinnoe_imya_slo", Encode({"лес деревья", "дуб дерево"}));
+  dir.Write("data/dlinnoe_imya_slov", Encode({"лес деревья"}));
+  dir.Write("data/dlinnoe_imya_slo.dct", Encode({"лес деревья"}));
+  struct Case {
+    TSpeedButton* button;
+    const char* typed;
+    const char* refused;
+  } cases[] = {
+      {&Form1->SpeedButton14, "dlinnoe_imya_slovarya.dct", "dlinnoe_imya_slovarya.dct"},
+      {&Form1->SpeedButton18, "dlinnoe_imya_slovarya", "dlinnoe_imya_slovarya"},
+      {&Form1->SpeedButton18, "dlinnoe_imya_slo.dct", "dlinnoe_imya_slo.dct"},  // 20 with its ending
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Form1->SpeedButton13Click();
     ModalAnswerer answer;
-    answer.FileName("abcdefghijklmnopqrs.dct");
+    answer.FileName(c.typed);
     answer.Press("OK");
-    Click(Form1->SpeedButton14);
+    Click(*c.button);
+    ASSERT_EQ(answer.Texts.size(), 1u);
+    EXPECT_EQ(answer.Texts[0], std::string("Имя словаря ") + c.refused +
+                                   " длиннее 16 знаков: выберите имя не длиннее 16 знаков вместе с .dct");
+    EXPECT_EQ(DictFileName, "t.dct");
+    EXPECT_EQ(Store(), current);
+    EXPECT_EQ(DictModified, 0);
+    EXPECT_FALSE(Form1->ProgressBar1.Visible());
+    EXPECT_TRUE(Form1->Panel2.Visible());
   }
-  EXPECT_EQ(DictFileName, "abcdefghijklmnop");
-  EXPECT_EQ(Store(), (std::vector<std::string>{"лес деревья", "дуб дерево"}));
+  EXPECT_EQ(dir.Read("data/t.dct"), Encode(current));
+  EXPECT_EQ(dir.Read("data/dlinnoe_imya_slo"), Encode({"лес деревья", "дуб дерево"}));
+  EXPECT_EQ(dir.Read("data/dlinnoe_imya_slov"), Encode({"лес деревья"}));
+  EXPECT_EQ(dir.Read("data/dlinnoe_imya_slo.dct"), Encode({"лес деревья"}));
+  EXPECT_FALSE(dir.Exists("data/dlinnoe_imya_slov.dct"));
+  EXPECT_FALSE(dir.Exists("data/dlinnoe_imya_slo.dct.dct"));
 
-  // When the cut name names no file, the load fails and the dictionary in
-  // use keeps its name, so no later save writes it under the other one.
-  DictFileName = "t.dct";
-  SetStore(current);
-  Form1->SpeedButton13Click();
-  dir.Write("data/zyxwvutsrqponmlkji.dct", Encode({"дом здание"}));
+  // A name of 16 characters is whole and goes through.
+  dir.Write("data/sixteen_char.dct", Encode({"дом здание"}));
   ModalAnswerer answer;
-  answer.FileName("zyxwvutsrqponmlkji.dct");
+  answer.FileName("sixteen_char.dct");
   answer.Press("OK");
   Click(Form1->SpeedButton14);
-  ASSERT_EQ(answer.Texts.size(), 1u);
-  EXPECT_EQ(answer.Texts[0], "File not found.");
-  EXPECT_EQ(DictFileName, "t.dct");
-  EXPECT_EQ(Store(), current);
-  EXPECT_EQ(DictModified, 0);
-  EXPECT_TRUE(Form1->Panel2.Visible());
+  EXPECT_EQ(DictFileName, "sixteen_char.dct");
+  EXPECT_EQ(Store(), (std::vector<std::string>{"дом здание"}));
+}
+
+// A dictionary load or save that fails takes the progress bar away again:
+// the empty bar never stays over the status line, whichever command showed
+// it.
+TEST_F(ChooseDictionaryTest, FailedLoadOrSaveHidesTheProgressBar) {
+  struct Case {
+    const char* name;
+    std::function<void(ModalAnswerer&)> run;
+    const char* error;
+  } cases[] = {
+      {"build with a missing dictionary",
+       [](ModalAnswerer& answer) {
+         answer.Press("OK");
+         DictLoaded = 0;
+         DictFileName = "nosuch.dct";
+         Form1->Panel2.Hide();
+         Form1->Panel1.Show();
+         Click(Form1->SpeedButton4);
+       },
+       "File not found."},
+      {"create over a folder",
+       [this](ModalAnswerer& answer) {
+         QDir().mkpath(QString::fromStdString(dir.Data() + "/bad.dct"));
+         answer.FileName("bad");
+         answer.Press("OK");
+         Click(Form1->SpeedButton18);
+       },
+       "File access denied."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModalAnswerer answer;
+    c.run(answer);
+    ASSERT_FALSE(answer.Texts.empty());
+    EXPECT_EQ(answer.Texts.back(), c.error);
+    EXPECT_FALSE(Form1->ProgressBar1.Visible());
+  }
 }
 
 TEST_F(ChooseDictionaryTest, StartFolderWhosePathHoldsData) {
@@ -256,6 +360,38 @@ TEST_F(ChooseDictionaryTest, CreateOverAnExistingFileAsksEachTime) {
   EXPECT_EQ(answer.Texts[1], "В словаре всего 10 слов");
   EXPECT_EQ(DictFileName, "old.dct");
   EXPECT_EQ(dir.Read("data/old.dct"), Encode(Numbered("кот", 10)));
+}
+
+// "Создать новый" proposes the name of the dictionary in use: Enter, Enter
+// must not replace it with ten of its entries. The question says that it is
+// the dictionary in use, Enter answers Cancel and the dialog comes back,
+// and only a press of OK itself replaces the file.
+TEST_F(ChooseDictionaryTest, CreateOverTheDictionaryInUseNeedsOK) {
+  const std::string before = dir.Read("data/t.dct");
+  const std::string question =
+      "Файл t.dct — словарь, с которым вы работаете. Переписать его новым словарём из 10 слов?";
+  {
+    KeyAnswerer keys({Qt::Key_Return, Qt::Key_Return, Qt::Key_Escape});
+    Click(Form1->SpeedButton18);
+    EXPECT_TRUE(keys.Done());
+    ASSERT_EQ(keys.Texts.size(), 1u);
+    EXPECT_EQ(keys.Texts[0], question);
+  }
+  EXPECT_EQ(dir.Read("data/t.dct"), before);
+  EXPECT_EQ(DictFileName, "t.dct");
+  EXPECT_EQ(Store(), current);
+  EXPECT_EQ(DictCount, 12);
+
+  // OK pressed with the mouse replaces it.
+  ModalAnswerer answer;
+  answer.FileName("t.dct");
+  answer.Press("OK");
+  answer.Press("OK");
+  Click(Form1->SpeedButton18);
+  ASSERT_EQ(answer.Texts.size(), 2u);
+  EXPECT_EQ(answer.Texts[0], question);
+  EXPECT_EQ(dir.Read("data/t.dct"), Encode(Numbered("кот", 10)));
+  EXPECT_EQ(DictCount, 10);
 }
 
 TEST_F(ChooseDictionaryTest, CreateBeforeAnyLoadWritesTenEmptyEntries) {

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/stat.h>
+
 #include <cstring>
 #include <functional>
 #include <random>
@@ -542,6 +544,24 @@ TEST_F(CrosswordFileTest, OverwriteQuestion) {
   EXPECT_EQ(dir.Read("data/5.vk"), FileOf(kWords, 4));
 }
 
+// Replacing a crossword file keeps the mode the user gave it.
+TEST_F(CrosswordFileTest, OverwriteKeepsTheFileMode) {
+  const mode_t savedMask = ::umask(022);
+  dir.Write("data/5.vk", "old");
+  const std::string path = dir.Data() + "/5.vk";
+  ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+  ShowCrossword(kWords, 4);
+  ModalAnswerer answer;
+  answer.FileName("5.vk");
+  answer.Press("OK");
+  SaveCrossword();
+  ::umask(savedMask);
+  EXPECT_EQ(dir.Read("data/5.vk"), FileOf(kWords, 4));
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0660u);
+}
+
 TEST_F(CrosswordFileTest, FailedSaveKeepsTheOldFile) {
   dir.Write("data/5.vk", "old");
   // A folder in the way of the new file's temporary name makes it fail.
@@ -680,6 +700,73 @@ TEST_F(CrosswordFileTest, OpenTellsOfATypedMissingName) {
   EXPECT_EQ(U(CrosswordFileName), "nosuch.vk");
   EXPECT_EQ(WordCount, 0);
   EXPECT_EQ(PatternModified, 0);
+}
+
+// Crossword files live in the data folder only: F3 and F2 refuse a path
+// elsewhere with a message that says so, and read or write no file, also
+// where the data folder holds a file of the same name.
+TEST_F(CrosswordFileTest, PathsOutsideTheDataFolderAreRefused) {
+  QDir().mkpath(QString::fromStdString(dir.Path() + "/x/data"));
+  dir.Write("x/1.vk", FileOf(kWords, 2));
+  dir.Write("data/1.vk", FileOf(kWords, 3));
+  dir.Write("data/new5.vk", "old");
+  dir.Write("x/data/2.vk", FileOf(kWords, 1));
+  dir.Write("data/2.vk", FileOf(kWords, 3));
+  const std::string refusal = "Кроссворды хранятся только в папке " + dir.Data() + ": выберите файл в ней";
+  struct Case {
+    const char* path;  // under the scratch folder
+    void (*command)();
+  } cases[] = {
+      {"/x/1.vk", OpenCrosswordDialog},
+      {"/x/data/2.vk", OpenCrosswordDialog},  // another folder named data
+      {"/x/new5.vk", SaveCrossword},
+      {"/x/data/new5.vk", SaveCrossword},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ShowCrossword(kWords, 4);
+    PatternModified = 0;
+    ModalAnswerer answer;
+    answer.FileName(QString::fromStdString(dir.Path() + c.path));
+    answer.Press("OK");
+    answer.Press("OK");
+    c.command();
+    ASSERT_EQ(answer.Texts.size(), 1u);
+    EXPECT_EQ(answer.Texts[0], refusal);
+    EXPECT_EQ(WordCount, 4);
+    EXPECT_EQ(HasCrossword, 1);
+  }
+  EXPECT_EQ(dir.Read("data/new5.vk"), "old");
+  EXPECT_FALSE(dir.Exists("x/new5.vk"));
+  EXPECT_FALSE(dir.Exists("x/data/new5.vk"));
+  EXPECT_EQ(dir.Read("x/1.vk"), FileOf(kWords, 2));
+  EXPECT_EQ(dir.Read("data/1.vk"), FileOf(kWords, 3));
+
+  // A sub-folder of the data folder is the data folder's own.
+  QDir().mkpath(QString::fromStdString(dir.Data() + "/old"));
+  dir.Write("data/old/3.vk", FileOf(kWords, 2));
+  ModalAnswerer answer;
+  answer.FileName(QString::fromStdString(dir.Data() + "/old/3.vk"));
+  OpenCrosswordDialog();
+  EXPECT_TRUE(answer.Texts.empty());
+  EXPECT_EQ(U(CrosswordFileName), "old/3.vk");
+  EXPECT_EQ(WordCount, 2);
+}
+
+// A typed quote makes the file dialog read the name as a list of quoted
+// names (a"b would give b): such a name is refused and asked for again, and
+// no file is written under another name.
+TEST_F(CrosswordFileTest, QuoteInTypedNameIsRefused) {
+  ShowCrossword(kWords, 4);
+  ModalAnswerer answer;
+  answer.FileName("a\"b");
+  answer.Press("OK");
+  answer.FileName("");
+  SaveCrossword();
+  ASSERT_EQ(answer.Texts.size(), 1u);
+  EXPECT_EQ(answer.Texts[0], "В имени файла не может быть кавычек (\"). Выберите другое имя.");
+  EXPECT_TRUE(QDir(QString::fromStdString(dir.Data())).entryList(QDir::Files).isEmpty())
+      << QDir(QString::fromStdString(dir.Data())).entryList(QDir::Files).join(' ').toStdString();
 }
 
 // Names that Windows-1251 cannot hold are refused by both crossword dialogs,

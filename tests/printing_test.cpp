@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <set>
 
 #include "construction/slots.h"
 #include "files/crosswordfile.h"
@@ -581,6 +582,151 @@ TEST_F(PrintingTest, LongCluesWrapAndGoOnToNewPages) {
   EXPECT_GT(CountOf(page2, kTeal, QRect(static_cast<int>(30 + m.x()), static_cast<int>(60 + m.y()), 300, 46)), 50);
   EXPECT_GT(CountOf(page2, kTeal, QRect(static_cast<int>(1181 + m.x()), static_cast<int>(60 + m.y()), 300, 46)), 50);
   EXPECT_EQ(BoxOf(page2, kYellow), QRect());  // the grid only on the first page
+}
+
+// The words of a printout with their boxes, in 300 dpi pixels of the page.
+struct PdfBox {
+  double x0, y0, x1, y1;
+  std::string text;
+  int page;
+};
+std::vector<PdfBox> PdfBoxes(const std::string& pdf) {
+  const QString out = QString::fromStdString(pdf + "-boxes.html");
+  std::vector<PdfBox> boxes;
+  if (!RunTool("pdftotext", {"-bbox", QString::fromStdString(pdf), out})) return boxes;
+  QFile f(out);
+  if (!f.open(QIODevice::ReadOnly)) return boxes;
+  const QString html = QString::fromUtf8(f.readAll());
+  static const QRegularExpression re(
+      R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  int page = 0;
+  for (auto it = re.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(0).startsWith("<page")) {
+      ++page;
+      continue;
+    }
+    const double k = 300.0 / 72;
+    boxes.push_back({m.captured(1).toDouble() * k, m.captured(2).toDouble() * k, m.captured(3).toDouble() * k,
+                     m.captured(4).toDouble() * k, m.captured(5).toStdString(), page});
+  }
+  return boxes;
+}
+
+// A maximised window holds a field of 55 rows, wider and taller than the
+// paper at 0.2 inch a cell. Whatever the pattern, the grid is printed whole
+// on page 1 inside the printable area, every clue is found in the text of
+// the document, in its column and in order, and no word lies outside the
+// printable area.
+TEST_F(PrintingTest, LargeFieldPrintsWholeGridAndEveryClue) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> cells;  // column, row of word cells; none: the sample crossword
+    bool cluesOnPage2;                       // the grid leaves no room for a clue line
+  };
+  // Words need a crossing: each corner holds an across and a down word
+  // that share their first or last cell.
+  std::vector<std::pair<int, int>> corners, column;
+  for (int i = 0; i < 5; ++i) {
+    corners.push_back({i, 0});        // top left
+    corners.push_back({0, i});
+    corners.push_back({50 + i, 54});  // bottom right
+    corners.push_back({54, 50 + i});
+  }
+  // A narrow grid of the full height: two down words in one column, each
+  // crossed at its end by an across word (one to the right, one to the
+  // left, so that the frame shows its fill in every row).
+  for (int y = 0; y < 55; ++y)
+    if (y < 19 || y >= 36) column.push_back({3, y});
+  for (int x = 0; x < 4; ++x) {
+    column.push_back({x + 4, 0});
+    column.push_back({x, 54});
+  }
+  const Case cases[] = {{"sample", {}, false}, {"corners", corners, false}, {"column", column, true}};
+  // Margins of an inch: what falls outside the printable area still lies
+  // on the paper, where the text reader finds it.
+  QPrinter& device = *Printer().Device();
+  const QMarginsF margins = device.pageLayout().margins(QPageLayout::Point);
+  ASSERT_TRUE(device.setPageMargins(QMarginsF(72, 72, 72, 72), QPageLayout::Point));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.cells.empty()) {
+      QFile::copy(QString::fromStdString(SourceDir() + "/assets/data/1.vk"),
+                  QString::fromStdString(dir.Data() + "/1.vk"));
+      Form1->CheckBox3.SetChecked(false);
+      CrosswordFileName = "1.vk";
+      ModalAnswerer none(500);
+      LoadCrossword();
+      ASSERT_TRUE(none.Texts.empty()) << none.Texts.front();
+      FieldRows = FieldCols = 55;
+    } else {
+      std::vector<std::string> rows(55, std::string(55, '.'));
+      for (auto [x, y] : c.cells) rows[y][x] = '#';
+      LayPattern(rows, 55);
+      for (int k = 1; k <= WordCount; ++k)
+        Form1->Grid1.SetCells(1, k - 1, W((" Подсказка номер " + std::to_string(k)).c_str()));
+    }
+    ASSERT_GT(WordCount, 1);
+    const std::string pdf = Pdf((std::string(c.name) + ".pdf").c_str());
+    EXPECT_TRUE(ClickPrint(pdf).empty());
+
+    const QPointF m = Margin();
+    const double pageW = Printer().PageWidth(), pageH = Printer().PageHeight();
+    const auto boxes = PdfBoxes(pdf);
+    ASSERT_FALSE(boxes.empty());
+    for (const PdfBox& b : boxes) {
+      EXPECT_LE(b.y1, m.y() + pageH + 1) << "below the printable area on page " << b.page << ": " << b.text;
+      EXPECT_LE(b.x1, m.x() + pageW + 1) << "right of the printable area on page " << b.page << ": " << b.text;
+    }
+    // The grid: its frame inside the printable area of page 1, and every
+    // word's number inside the frame.
+    const QImage page1 = RenderPage(pdf, 1);
+    ASSERT_FALSE(page1.isNull());
+    const QRect frame = BoxOf(page1, kYellow);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_LE(frame.right(), m.x() + pageW);
+    EXPECT_LE(frame.bottom(), m.y() + pageH);
+    std::set<std::string> numbers, inFrame;  // a cell may start two words of one number
+    for (int k = 1; k <= WordCount; ++k) {
+      const std::string n = U(Form1->Grid1.Cells(0, k - 1));
+      numbers.insert(n.substr(n.find_first_not_of(' ')));
+    }
+    for (const PdfBox& b : boxes)
+      if (b.page == 1 && frame.contains(QPoint(static_cast<int>(b.x0 + 1), static_cast<int>(b.y0 + 1))))
+        inFrame.insert(b.text);
+    EXPECT_EQ(inFrame, numbers);
+    // The clues: both columns whole and in order; on page 1 only below the
+    // grid, or not at all when no line fits there.
+    const double split = 1181 + m.x() - 5;
+    std::string across, down;
+    bool textUnderGrid = false;
+    for (const PdfLine& l : PdfLines(PdfWords(pdf), 0, 1e9)) {
+      if (l.page == 1 && l.y < frame.bottom()) continue;  // title and grid numbers
+      textUnderGrid |= l.page == 1;
+    }
+    for (auto [col, left, right] : {std::tuple{&across, 0.0, split}, std::tuple{&down, split, 1e9}})
+      for (const PdfLine& l : PdfLines(PdfWords(pdf), left, right)) {
+        if (l.page == 1 && l.y < frame.bottom()) continue;
+        if (l.text == "По горизонтали:" || l.text == "По вертикали:") continue;
+        *col += Squeezed(l.text);
+      }
+    EXPECT_EQ(across, ExpectedLines(1, AcrossCount));
+    EXPECT_EQ(down, ExpectedLines(AcrossCount + 1, WordCount));
+    EXPECT_EQ(textUnderGrid, !c.cluesOnPage2);
+    if (c.cluesOnPage2) {
+      // Both headings at the top of page 2, the lines under them.
+      std::vector<PdfLine> second;
+      for (const PdfLine& l : PdfLines(PdfWords(pdf), 0, 1e9))
+        if (l.page == 2) second.push_back(l);
+      ASSERT_GT(second.size(), 1u);
+      EXPECT_EQ(second[0].text.rfind("По горизонтали:", 0), 0u) << second[0].text;
+      EXPECT_NE(second[0].text.find("По вертикали:"), std::string::npos) << second[0].text;
+      EXPECT_NEAR(second[0].y, 60 + m.y(), 4);
+      EXPECT_NEAR(second[1].y, 60 + 46 + m.y(), 4);
+    }
+  }
+  FieldRows = FieldCols = 21;
+  device.setPageMargins(margins, QPageLayout::Point);
 }
 
 // A start-up that stopped before reading the printer leaves the resolution

@@ -4,6 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <random>
 
 #include "files/settingsfile.h"
@@ -248,6 +256,120 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFile) {
   QDir().mkpath(QString::fromStdString(dir.Path() + "/vk.dat.tmp~"));
   EXPECT_THROW(SaveSettings(), EInOutError);
   EXPECT_EQ(dir.Read("vk.dat"), "old");
+}
+
+// Saving replaces the settings file only once the new one is whole, and
+// keeps what the user set on the file: its mode, a symbolic link (the link
+// stays and its target gets the settings), and a file that may be written
+// in a folder that allows no new file (written in place).
+TEST_F(SettingsFileTest, SaveKeepsWhatTheUserSetOnTheFile) {
+  const mode_t savedMask = ::umask(022);
+  Score = 123;
+  DictFileName = "slovar.dct";
+  const std::size_t size = 64 + 2 * DictFileName.size();
+  struct stat st;
+
+  // Mode 660 stays 660, though a new file would be 644.
+  dir.Write("vk.dat", "old");
+  ASSERT_EQ(::chmod((dir.Path() + "/vk.dat").c_str(), 0660), 0);
+  SaveSettings();
+  ASSERT_EQ(::stat((dir.Path() + "/vk.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0660u);
+  EXPECT_EQ(dir.Read("vk.dat").size(), size);
+
+  // A link stays a link, and its target (elsewhere, mode 600) is updated.
+  QDir().mkpath(QString::fromStdString(dir.Path() + "/conf"));
+  dir.Write("conf/settings", "old");
+  ASSERT_EQ(::chmod((dir.Path() + "/conf/settings").c_str(), 0600), 0);
+  std::filesystem::remove(dir.Path() + "/vk.dat");
+  std::filesystem::create_symlink("conf/settings", dir.Path() + "/vk.dat");
+  SaveSettings();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() + "/vk.dat"));
+  EXPECT_EQ(std::filesystem::read_symlink(dir.Path() + "/vk.dat"), "conf/settings");
+  EXPECT_EQ(dir.Read("conf/settings").size(), size);
+  ASSERT_EQ(::stat((dir.Path() + "/conf/settings").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_FALSE(dir.Exists("conf/settings.tmp~"));
+  EXPECT_FALSE(dir.Exists("vk.dat.tmp~"));
+  Score = 0;
+  LoadSettings();
+  EXPECT_EQ(Score, 123);
+
+  // A folder that allows no new file, but a writable vk.dat in it. A
+  // folder's mode stops no one running as root; the immutable flag does.
+  std::filesystem::remove(dir.Path() + "/vk.dat");
+  dir.Write("vk.dat", "old");
+  const std::string folder = dir.Path();
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  int flags = 0;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  bool immutable = false;
+  if (::access(folder.c_str(), W_OK) == 0 && fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+    int on = flags | FS_IMMUTABLE_FL;
+    immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &on) == 0;
+  }
+  const bool closed = ::access(folder.c_str(), W_OK) != 0 || immutable;
+  Score = 456;
+  std::string error;
+  if (closed) {
+    try {
+      SaveSettings();
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  }
+  if (immutable) ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  if (fd >= 0) ::close(fd);
+  ::chmod(folder.c_str(), 0755);
+  ::umask(savedMask);
+  if (!closed) GTEST_SKIP() << "no way to close a folder to new files here";
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(dir.Read("vk.dat").size(), size);
+  Score = 0;
+  LoadSettings();
+  EXPECT_EQ(Score, 456);
+}
+
+// A settings file the user made read-only is not replaced behind his back
+// (the folder would allow the rename): the save fails as a plain rewrite
+// would, and the file stays as it was. Root may write anything, so the save
+// runs in a child process as an ordinary user where the tests run as root.
+TEST_F(SettingsFileTest, ReadOnlyFileIsLeftAlone) {
+  const std::string folder = dir.Path() + "/user";
+  QDir().mkpath(QString::fromStdString(folder));
+  dir.Write("user/vk.dat", "old");
+  ASSERT_EQ(::chmod((folder + "/vk.dat").c_str(), 0444), 0);
+  const uid_t user = ::getuid() == 0 ? 65534 : ::getuid();
+  const gid_t group = ::getuid() == 0 ? 65534 : ::getgid();
+  ASSERT_EQ(::chown(folder.c_str(), user, group), 0);
+  ASSERT_EQ(::chown((folder + "/vk.dat").c_str(), user, group), 0);
+  StartDir = folder;
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int code = 3;
+    if ((::getuid() != 0 || (::setgid(group) == 0 && ::setuid(user) == 0)) && ::chdir(folder.c_str()) == 0) {
+      try {
+        SaveSettings();
+        code = 0;
+      } catch (const EInOutError& e) {
+        code = e.ErrorCode == 5 ? 1 : 2;
+      } catch (...) {
+        code = 2;
+      }
+    }
+    ::_exit(code);
+  }
+  StartDir = dir.Path();
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "0: saved over the file, 2: another error, 3: could not become the user";
+  EXPECT_EQ(dir.Read("user/vk.dat"), "old");
+  struct stat st;
+  ASSERT_EQ(::stat((folder + "/vk.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
 
 TEST_F(SettingsFileTest, RandomFiles) {

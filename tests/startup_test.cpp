@@ -61,6 +61,81 @@ TEST(Startup, SampleCrosswordAndSettingsRoundTrip) {
   }));
 }
 
+// A start folder whose path the program cannot hold (a character outside
+// Windows-1251, or longer than its 128 characters): the start is refused
+// with a message that names the folder, says why and how to choose
+// another; no window opens and nothing is written there.
+TEST(Startup, StartFolderThatCannotBeNamed) {
+  struct Case {
+    std::string folder;  // under the scratch folder, UTF-8
+    const char* why;
+  } cases[] = {
+      {"Krzyżówki", "в её пути есть знаки, которых нет в кодировке Windows-1251"},
+      {std::string(70, 'a') + "/" + std::string(70, 'b'), "её путь длиннее 128 знаков"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ScratchFolder dir;
+    const std::string folder = dir.Path() + "/" + c.folder;
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(SourceDir() + "/assets", folder, std::filesystem::copy_options::recursive);
+    std::filesystem::current_path(folder);
+    TForm1* window = Form1;
+    TForm2* palette = Form2;
+    TForm3* adverts = Form3;
+    TForm4* statistics = Form4;
+    TForm5* correction = Form5;
+    const Str128 startDir = StartDir;
+    ModalAnswerer answer;
+    answer.Press("OK");
+    // A program that starts all the same is closed again, so that the
+    // test ends.
+    QTimer started;
+    QObject::connect(&started, &QTimer::timeout, [&] {
+      if (Form1 == window || QApplication::activeModalWidget()) return;
+      ADD_FAILURE() << "the program started in the folder";
+      QApplication::exit(0);
+    });
+    started.start(50);
+    EXPECT_EQ(ProgramMain(), 1);
+    started.stop();
+    // The program deletes its windows when it ends: the test's own come
+    // back.
+    Form1 = window;
+    Form2 = palette;
+    Form3 = adverts;
+    Form4 = statistics;
+    Form5 = correction;
+    Application.MainForm = window;
+    ASSERT_EQ(answer.Texts.size(), 1u);
+    EXPECT_EQ(answer.Texts[0], "Velkor не может работать в папке «" + folder + "»: " + c.why +
+                                   ". Выберите другую папку переменной окружения VELKOR_HOME (её путь — не длиннее "
+                                   "128 знаков, буквы латиницы или кириллицы) и запустите программу командой "
+                                   "scripts/run.");
+    EXPECT_EQ(Form1, window);
+    EXPECT_EQ(StartDir, startDir);
+    EXPECT_EQ(std::filesystem::file_size(folder + "/vk.dat"),
+              std::filesystem::file_size(SourceDir() + "/assets/vk.dat"));
+    std::filesystem::current_path(dir.Path());
+  }
+}
+
+// A folder with Cyrillic letters in its path is one the program can name.
+TEST(Startup, CyrillicStartFolderWorks) {
+  ScratchFolder dir;
+  const std::string folder = dir.Path() + "/Кроссворды";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy(SourceDir() + "/assets", folder, std::filesystem::copy_options::recursive);
+  std::filesystem::current_path(folder);
+  ModalAnswerer none;
+  int words = 0;
+  EXPECT_TRUE(RunProgram([&] { words = WordCount; }));
+  EXPECT_TRUE(none.Texts.empty()) << none.Texts.front();
+  EXPECT_GE(words, 4);
+  EXPECT_EQ(U(StartDir), folder);
+  std::filesystem::current_path(dir.Path());
+}
+
 // A start folder where the settings cannot be written: the close shows the
 // error, still saves the edited dictionary, and after the confirmation the
 // program ends.
