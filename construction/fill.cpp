@@ -1,7 +1,9 @@
 #include "construction/fill.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "dictionary/dictfile.h"
 #include "mainwindow/drawing.h"
 #include "mainwindow/vk1u1_4.h"
 
@@ -30,6 +32,10 @@ Byte CrossingWord(Byte k, int x, int y) {
 }  // namespace
 
 void FillCrossword() {
+  // The lists by length follow every change that the program makes to the
+  // store; laid anew here as well, they stand for whatever the store holds
+  // when the fill starts.
+  IndexDictionaryByLength();
   HasCrossword = 0;
   Filling = 1;
   FilledCount = 0;
@@ -97,36 +103,61 @@ void FillCrossword() {
   }
 }
 
+namespace {
+
+// Places entry i into word k when it fits: its answer has the word's length,
+// agrees with the letters already in the word's cells and is in no other
+// word. Returns whether it was placed.
+bool PlaceIfFits(Byte k, int i) {
+  const std::size_t len = WordLen[k];
+  // The answer is the text before the first blank (empty without a blank,
+  // so such an entry never fits): the blank must stand right after it.
+  const Str128& entry = DictEntries[i];
+  if (entry.size() <= len || entry[len] != ' ' || std::memchr(entry.data(), ' ', len)) return false;
+  for (std::size_t c = 0; c < len; ++c) {
+    char letter = CellLetter[CellXOf(k, static_cast<int>(c))][CellYOf(k, static_cast<int>(c))];
+    if (letter != '.' && letter != entry[c]) return false;
+  }
+  const std::string_view answer(entry.data(), len);
+  for (int j = 1; j <= WordCount; ++j)
+    if (WordText[j] == answer) return false;
+
+  ++FilledCount;
+  Form1->ProgressBar1.SetPosition(
+      static_cast<int>(RoundHalfEven(static_cast<double>(FilledCount) / WordCount * 1000.0)));
+  WordText[k] = answer;
+  Form1->Grid1.SetCells(1, k - 1, std::string_view(entry.data() + len, entry.size() - len));
+  WordDictIndex[k] = static_cast<Word>(i);
+  for (std::size_t c = 0; c < len; ++c)
+    CellLetter[CellXOf(k, static_cast<int>(c))][CellYOf(k, static_cast<int>(c))] = entry[c];
+  return true;
+}
+
+}  // namespace
+
+bool FillScansWholeStore = false;
+
+// The first fitting entry in store order from `start` on. Only entries whose
+// answer has the word's length can fit, so the scan visits the store's list
+// of that length from the first index at or after `start`: the same entry
+// as a pass over every entry finds, at a fraction of the cost (a store of
+// 11,000 entries in 17 lengths).
 void TryFitWord(Byte k, Word start) {
   if (start > DictCount) return;
-  const std::size_t len = WordLen[k];
-  for (int i = start; i <= DictCount; ++i) {
-    Application.ProcessMessages();
-    // The answer is the text before the first blank (empty without a blank,
-    // so such an entry never fits). Most entries fail on the length, which
-    // shows at one character: the blank must stand right after the answer.
-    const Str128& entry = DictEntries[i];
-    if (entry.size() <= len || entry[len] != ' ' || std::memchr(entry.data(), ' ', len)) continue;
-    bool fits = true;
-    for (std::size_t c = 0; c < len && fits; ++c) {
-      char letter = CellLetter[CellXOf(k, static_cast<int>(c))][CellYOf(k, static_cast<int>(c))];
-      fits = letter == '.' || letter == entry[c];
+  if (FillScansWholeStore) {
+    for (int i = start; i <= DictCount; ++i) {
+      Application.ProcessMessages();
+      if (PlaceIfFits(k, i)) return;
     }
-    if (!fits) continue;
-    const std::string_view answer(entry.data(), len);
-    bool used = false;
-    for (int j = 1; j <= WordCount && !used; ++j) used = WordText[j] == answer;
-    if (used) continue;
-
-    ++FilledCount;
-    Form1->ProgressBar1.SetPosition(
-        static_cast<int>(RoundHalfEven(static_cast<double>(FilledCount) / WordCount * 1000.0)));
-    WordText[k] = answer;
-    Form1->Grid1.SetCells(1, k - 1, std::string_view(entry.data() + len, entry.size() - len));
-    WordDictIndex[k] = static_cast<Word>(i);
-    for (std::size_t c = 0; c < len; ++c)
-      CellLetter[CellXOf(k, static_cast<int>(c))][CellYOf(k, static_cast<int>(c))] = entry[c];
     return;
+  }
+  const int len = WordLen[k];
+  if (len < 1 || len > kMaxAnswerLength) return;
+  const Word* last = DictByLength + DictLengthFirst[len + 1];
+  for (const Word* p = std::lower_bound(static_cast<const Word*>(DictByLength + DictLengthFirst[len]), last, start); p != last; ++p) {
+    Application.ProcessMessages();
+    if (*p > DictCount) return;
+    if (PlaceIfFits(k, *p)) return;
   }
 }
 
@@ -183,4 +214,5 @@ void MoveUsedWordsToEnd() {
   }
   for (int j = 1; j <= WordCount; ++j)
     if (found[j]) DictEntries[++w] = used[j];
+  IndexDictionaryByLength();
 }
