@@ -105,19 +105,36 @@ void FillCrossword() {
 
 namespace {
 
+// The letters already standing in the cells of the word being tried: their
+// places and letters, read once per scan, since nothing writes to the field
+// while a scan runs.
+struct Known {
+  int count = 0;
+  std::uint8_t place[kPlane];
+  char letter[kPlane];
+};
+
+void ReadKnownLetters(Byte k, Known& known) {
+  known.count = 0;
+  for (int c = 0; c < WordLen[k]; ++c) {
+    const char letter = CellLetter[CellXOf(k, c)][CellYOf(k, c)];
+    if (letter == '.') continue;
+    known.place[known.count] = static_cast<std::uint8_t>(c);
+    known.letter[known.count++] = letter;
+  }
+}
+
 // Places entry i into word k when it fits: its answer has the word's length,
 // agrees with the letters already in the word's cells and is in no other
 // word. Returns whether it was placed.
-bool PlaceIfFits(Byte k, int i) {
+bool PlaceIfFits(Byte k, int i, const Known& known) {
   const std::size_t len = WordLen[k];
   // The answer is the text before the first blank (empty without a blank,
   // so such an entry never fits): the blank must stand right after it.
   const Str128& entry = DictEntries[i];
   if (entry.size() <= len || entry[len] != ' ' || std::memchr(entry.data(), ' ', len)) return false;
-  for (std::size_t c = 0; c < len; ++c) {
-    char letter = CellLetter[CellXOf(k, static_cast<int>(c))][CellYOf(k, static_cast<int>(c))];
-    if (letter != '.' && letter != entry[c]) return false;
-  }
+  for (int c = 0; c < known.count; ++c)
+    if (entry[known.place[c]] != known.letter[c]) return false;
   const std::string_view answer(entry.data(), len);
   for (int j = 1; j <= WordCount; ++j)
     if (WordText[j] == answer) return false;
@@ -144,10 +161,12 @@ bool FillScansWholeStore = false;
 // 11,000 entries in 17 lengths).
 void TryFitWord(Byte k, Word start) {
   if (start > DictCount) return;
+  Known known;
+  ReadKnownLetters(k, known);
   if (FillScansWholeStore) {
     for (int i = start; i <= DictCount; ++i) {
       Application.ProcessMessages();
-      if (PlaceIfFits(k, i)) return;
+      if (PlaceIfFits(k, i, known)) return;
     }
     return;
   }
@@ -157,7 +176,7 @@ void TryFitWord(Byte k, Word start) {
   for (const Word* p = std::lower_bound(static_cast<const Word*>(DictByLength + DictLengthFirst[len]), last, start); p != last; ++p) {
     Application.ProcessMessages();
     if (*p > DictCount) return;
-    if (PlaceIfFits(k, *p)) return;
+    if (PlaceIfFits(k, *p, known)) return;
   }
 }
 
@@ -196,14 +215,25 @@ void MoveUsedWordsToEnd() {
   // changes and no entry is doubled in place of another.
   static Str128 used[kWordSlots];
   static bool found[kWordSlots];
+  // Most entries differ from every used one in their length or first
+  // letter: a filter of those two passes them over at one look.
+  auto key = [](const Str128& e) {
+    return static_cast<unsigned>(e.size() * 7 + static_cast<unsigned char>(e.data()[0])) & 255u;
+  };
+  std::uint64_t filter[4] = {};
   for (int j = 1; j <= WordCount; ++j) {
     found[j] = false;
-    if (!WordText[j].empty()) used[j] = Cat(WordText[j], Form1->Grid1.Cells(1, j - 1));
+    if (WordText[j].empty()) continue;
+    used[j] = Cat(WordText[j], Form1->Grid1.Cells(1, j - 1));
+    const unsigned b = key(used[j]);
+    filter[b >> 6] |= std::uint64_t{1} << (b & 63);
   }
   int w = 0;
   for (int i = 1; i <= DictCount; ++i) {
     bool taken = false;
-    for (int j = 1; j <= WordCount && !taken; ++j) {
+    const unsigned b = DictEntries[i].empty() ? 256u : key(DictEntries[i]);
+    const bool maybe = b < 256u && (filter[b >> 6] >> (b & 63) & 1u);
+    for (int j = 1; maybe && j <= WordCount && !taken; ++j) {
       if (WordText[j].empty() || found[j]) continue;
       if (DictEntries[i] == used[j]) found[j] = taken = true;
     }
