@@ -241,7 +241,7 @@ TEST_F(BuildTest, ImpossibleMinimumSaysWhyAndLeavesACleanField) {
     EXPECT_EQ(Filling, 0);
     EXPECT_EQ(HasCrossword, 0);
     ExpectCleanFieldAndList();
-    if (c.minimum == 100) {
+    if (c.minimum <= 128) {
       // The figure is the largest pattern of the 20000 tried that the rule
       // on the centre cell and the bound of 128 words would take.
       const std::uint32_t after = PatternSeed;
