@@ -126,13 +126,15 @@ void ReadKnownLetters(Byte k, Known& known) {
 
 // Places entry i into word k when it fits: its answer has the word's length,
 // agrees with the letters already in the word's cells and is in no other
-// word. Returns whether it was placed.
-bool PlaceIfFits(Byte k, int i, const Known& known) {
+// word. Returns whether it was placed. `ofLength`: the entry comes from the
+// store's list of the word's length, whose answers have no blank inside.
+bool PlaceIfFits(Byte k, int i, const Known& known, bool ofLength) {
   const std::size_t len = WordLen[k];
   // The answer is the text before the first blank (empty without a blank,
   // so such an entry never fits): the blank must stand right after it.
   const Str128& entry = DictEntries[i];
-  if (entry.size() <= len || entry[len] != ' ' || std::memchr(entry.data(), ' ', len)) return false;
+  if (entry.size() <= len || entry[len] != ' ') return false;
+  if (!ofLength && std::memchr(entry.data(), ' ', len)) return false;
   for (int c = 0; c < known.count; ++c)
     if (entry[known.place[c]] != known.letter[c]) return false;
   const std::string_view answer(entry.data(), len);
@@ -166,7 +168,7 @@ void TryFitWord(Byte k, Word start) {
   if (FillScansWholeStore) {
     for (int i = start; i <= DictCount; ++i) {
       Application.ProcessMessages();
-      if (PlaceIfFits(k, i, known)) return;
+      if (PlaceIfFits(k, i, known, false)) return;
     }
     return;
   }
@@ -176,7 +178,7 @@ void TryFitWord(Byte k, Word start) {
   for (const Word* p = std::lower_bound(static_cast<const Word*>(DictByLength + DictLengthFirst[len]), last, start); p != last; ++p) {
     Application.ProcessMessages();
     if (*p > DictCount) return;
-    if (PlaceIfFits(k, *p, known)) return;
+    if (PlaceIfFits(k, *p, known, true)) return;
   }
 }
 
