@@ -544,7 +544,9 @@ TEST_F(CorrectionTest, ChangesAndRotationsDuringAFillKeepTheLengthListsTrue) {
     WordText[k].clear();
     Form1->Grid1.SetCells(1, k - 1, "");
   }
-  SetStore({"пол покрытие", "программа план", "оса насекомое", "рот часть лица", "мел камень", "лес деревья"});
+  // The rotation moves the answer of 9 letters from the first place to the
+  // second, so the lists of both lengths change.
+  SetStore({"программа план", "пол покрытие", "оса насекомое", "рот часть лица", "мел камень", "лес деревья"});
   IndexDictionaryByLength();
   const std::vector<std::string> before = Store();
   MaxFillTries = 6;
