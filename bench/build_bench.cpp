@@ -3,21 +3,23 @@
 // rotates from build to build (the fill moves its entries to the end), and
 // the pattern seeds are fixed so that runs and settings compare.
 //
-//   build/release/bench_build_bench [TRIES MINCELLS] [--builds N] [--pairs P]
+//   build/release/bench_build_bench [TRIES MINCELLS] [--builds N]
 //                                   [--field CELLS] [--side CELLS]
 //
-// First N builds (400 unless told) with dispatching on: how many complete,
-// the median and the worst time. Then P pairs (7 unless told) of runs of 20
-// builds, each run once with dispatching on and once off from the same
-// dictionary order, the two in turn first: the median of the pairs' ratios
-// of processor time is the price of keeping the window responsive, the
-// range how far one pair can stray. --field lays a field of that many cells (a maximised window
-// has 61), --side sets the side of the square that patterns are made on.
-// A build moves on seed by seed until a pattern is accepted, so build i
-// starts from seed 1000 + 20000 i, beyond the generation's bound: with seeds
-// one apart, neighbouring builds would end on the same pattern.
+// N builds (400 unless told), each run twice from the same dictionary order,
+// the two in turn first: once with the fill's scan over every entry of the
+// store, once with its scan of the entries of the word's length. The two
+// must build the same crossword and leave the same order; the ratio of
+// their processor times is the speed-up. The share of a build's processor
+// time spent inside the dispatches of window events (with the painting that
+// they bring on) is what keeping the window responsive costs. --field lays
+// a field of that many cells (a maximised window has 61), --side sets the
+// side of the square that patterns are made on. A build moves on seed by
+// seed until a pattern is accepted, so build i starts from seed
+// 1000 + 20000 i, beyond the generation's bound: with seeds one apart,
+// neighbouring builds would end on the same pattern.
 //
-// The last three lines are read by scripts.
+// The last lines are read by scripts.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -32,6 +34,7 @@
 #include <vector>
 
 #include "construction/build.h"
+#include "construction/fill.h"
 #include "construction/generate.h"
 #include "dictionary/dictfile.h"
 #include "files/settingsfile.h"
@@ -43,7 +46,6 @@ namespace {
 
 constexpr std::uint32_t kFirstSeed = 1000;
 constexpr std::uint32_t kSeedStep = 20000;  // the build's bound of patterns
-constexpr int kPairBuilds = 20;
 
 // A copy of the store, to run the same builds twice from the same order.
 Str128 Saved[kDictCapacity + 1];
@@ -60,7 +62,12 @@ void RestoreStore() {
 struct Build {
   bool complete = false;
   int words = 0, attempts = 0;
-  double ms = 0, cpuMs = 0;
+  double ms = 0, cpuMs = 0, dispatchMs = 0;
+  // What the build left: the answers, the entries they came from and the
+  // store's order.
+  std::vector<std::string> texts;
+  std::vector<Word> indices;
+  std::uint64_t store = 0;
 };
 
 double Median(std::vector<double> v) {
@@ -68,12 +75,23 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// The processor time of the whole process: unlike the wall clock it does
-// not grow when other programs take the machine.
+// The processor time of this thread, where the build and its painting run:
+// unlike the wall clock it does not grow when other programs take the
+// machine.
 double CpuMs() {
   timespec t;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// FNV-1a over the store's entries in order.
+std::uint64_t StoreHash() {
+  std::uint64_t h = 1469598103934665603ull;
+  for (int e = 1; e <= DictCount; ++e) {
+    for (char c : DictEntries[e].view()) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    h = (h ^ 0xFFu) * 1099511628211ull;
+  }
+  return h;
 }
 
 // The attempts that the fill counted, from its caption.
@@ -96,47 +114,32 @@ void Settle() {
 
 // Build i as F5 runs it: no question (the pattern is unchanged), the
 // dictionary as the builds before left it, its own first pattern seed.
-Build RunBuild(int i, bool dispatch) {
+Build RunBuild(int i, bool wholeStore) {
   PatternModified = 0;
   Filling = 0;
   HasCrossword = 0;
   PatternSeed = kFirstSeed + kSeedStep * static_cast<std::uint32_t>(i);
+  FillScansWholeStore = wholeStore;
   Settle();
   Attempts = 0;
-  Application.DispatchEnabled = dispatch;
+  Application.ResetGapStats();
   auto t0 = std::chrono::steady_clock::now();
   const double c0 = CpuMs();
   BuildNewCrossword();
   Build b;
-  b.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  // The processor time also takes in what the window does for the build
-  // once it has returned: without dispatching all of its painting comes
-  // then, with dispatching what was held back. The idle waits cost next to
-  // nothing.
-  Settle();
   b.cpuMs = CpuMs() - c0;
-  Application.DispatchEnabled = true;
+  b.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  b.dispatchMs = Application.DispatchCpuMs();
+  FillScansWholeStore = false;
   b.complete = HasCrossword == 1;
   b.words = WordCount;
   b.attempts = Attempts;
+  for (int k = 1; k <= WordCount; ++k) {
+    b.texts.push_back(WordText[k].str());
+    b.indices.push_back(WordDictIndex[k]);
+  }
+  b.store = StoreHash();
   return b;
-}
-
-double TotalMs(const std::vector<Build>& builds) {
-  double ms = 0;
-  for (const Build& b : builds) ms += b.ms;
-  return ms;
-}
-double TotalCpuMs(const std::vector<Build>& builds) {
-  double ms = 0;
-  for (const Build& b : builds) ms += b.cpuMs;
-  return ms;
-}
-
-std::vector<Build> RunBuilds(int first, int count, bool dispatch) {
-  std::vector<Build> builds;
-  for (int i = first; i < first + count; ++i) builds.push_back(RunBuild(i, dispatch));
-  return builds;
 }
 
 std::string SourceDir() {
@@ -155,12 +158,11 @@ int main(int argc, char** argv) {
 
   MaxFillTries = kDefaultMaxFillTries;
   MinCells = kDefaultMinCells;
-  int builds = 400, pairs = 7, field = 21;
+  int builds = 400, field = 21;
   std::vector<std::string> numbers;
   for (int a = 1; a < argc; ++a) {
     std::string arg = argv[a];
     if (a + 1 < argc && arg == "--builds") builds = std::atoi(argv[++a]);
-    else if (a + 1 < argc && arg == "--pairs") pairs = std::atoi(argv[++a]);
     else if (a + 1 < argc && arg == "--field") field = std::atoi(argv[++a]);
     else if (a + 1 < argc && arg == "--side") MaxPatternSide = std::atoi(argv[++a]);
     else numbers.push_back(arg);
@@ -168,8 +170,8 @@ int main(int argc, char** argv) {
   if (numbers.size() == 2) {
     MaxFillTries = static_cast<Byte>(std::atoi(numbers[0].c_str()));
     MinCells = static_cast<Byte>(std::atoi(numbers[1].c_str()));
-  } else if (!numbers.empty() || builds < 1 || pairs < 0 || field < 19 || field > 61) {
-    std::fprintf(stderr, "usage: %s [TRIES MINCELLS] [--builds N] [--pairs P] [--field CELLS] [--side CELLS]\n",
+  } else if (!numbers.empty() || builds < 1 || field < 19 || field > 61) {
+    std::fprintf(stderr, "usage: %s [TRIES MINCELLS] [--builds N] [--field CELLS] [--side CELLS]\n",
                  argv[0]);
     return 2;
   }
@@ -210,65 +212,68 @@ int main(int argc, char** argv) {
   std::printf("starter dictionary: %d entries; MaxFillTries %d, MinCells %d, field %d cells, patterns up to %d\n",
               DictCount, MaxFillTries, MinCells, FieldCols, std::min<int>(FieldCols, MaxPatternSide));
 
-  // The builds of a session.
-  const std::vector<Build> session = RunBuilds(0, builds, true);
-  int complete = 0, words = 0;
-  double worst = 0, worstCpu = 0;
+  // The builds of a session, each with both scans from the same order.
+  std::vector<Build> full, lists;
+  int differ = 0;
+  for (int i = 0; i < builds; ++i) {
+    SaveStore();
+    const bool wholeFirst = i % 2 == 0;
+    Build a = RunBuild(i, wholeFirst);
+    RestoreStore();
+    Build b = RunBuild(i, !wholeFirst);
+    Build& w = wholeFirst ? a : b;
+    Build& l = wholeFirst ? b : a;
+    if (w.texts != l.texts || w.indices != l.indices || w.store != l.store || w.complete != l.complete) {
+      ++differ;
+      std::printf("build %d: the two scans built different crosswords (%d/%d words)\n", i, w.words, l.words);
+    }
+    // The next build starts from the order that the last one left.
+    full.push_back(std::move(w));
+    lists.push_back(std::move(l));
+  }
+  int complete = 0, words = 0, slowest = 0;
+  double worst = 0, fullCpu = 0, listsCpu = 0, dispatchCpu = 0;
   std::vector<double> ms, cpuMs;
-  for (std::size_t i = 0; i < session.size(); ++i) {
-    const Build& b = session[i];
-    if (b.ms > 1000)
-      std::printf("build %zu: %.0f ms (processor %.0f ms), %d words, %s, %d attempts before its last placement\n",
-                  i, b.ms, b.cpuMs, b.words,
-                  b.complete ? "complete" : "incomplete", b.attempts);
+  for (int i = 0; i < builds; ++i) {
+    const Build& b = lists[i];
+    if (b.ms > 300)
+      std::printf("build %d: %.0f ms (processor %.0f ms), %d words, %s, %d attempts before its last placement\n", i,
+                  b.ms, b.cpuMs, b.words, b.complete ? "complete" : "incomplete", b.attempts);
     ms.push_back(b.ms);
     cpuMs.push_back(b.cpuMs);
     worst = std::max(worst, b.ms);
-    worstCpu = std::max(worstCpu, b.cpuMs);
+    fullCpu += full[i].cpuMs;
+    listsCpu += b.cpuMs;
+    dispatchCpu += b.dispatchMs;
+    if (full[i].cpuMs > full[slowest].cpuMs) slowest = i;
     if (b.complete) {
       ++complete;
       words += b.words;
     }
   }
-  std::printf("by processor time: median %.1f ms, worst %.1f ms\n", Median(cpuMs), worstCpu);
+  std::printf("by processor time: median %.1f ms, worst %.1f ms; with the scan over every entry median %.1f ms\n",
+              Median(cpuMs), *std::max_element(cpuMs.begin(), cpuMs.end()), [&] {
+                std::vector<double> v;
+                for (const Build& b : full) v.push_back(b.cpuMs);
+                return Median(v);
+              }());
   std::printf("mean words of a complete crossword: %.1f\n", complete ? static_cast<double>(words) / complete : 0.0);
-
-  // Pairs of runs, dispatching on and off, each from the same order.
-  std::vector<double> ratios, wallRatios;
-  for (int p = 0; p < pairs; ++p) {
-    const int first = builds + p * kPairBuilds;
-    SaveStore();
-    const bool onFirst = p % 2 == 0;
-    std::vector<Build> a = RunBuilds(first, kPairBuilds, onFirst);
-    RestoreStore();
-    std::vector<Build> b = RunBuilds(first, kPairBuilds, !onFirst);
-    const std::vector<Build>& on = onFirst ? a : b;
-    const std::vector<Build>& off = onFirst ? b : a;
-    for (int i = 0; i < kPairBuilds; ++i)
-      if (on[i].complete != off[i].complete || on[i].words != off[i].words)
-        std::printf("pair %d build %d: dispatch off built another crossword (%d/%d words)\n", p + 1, i,
-                    off[i].words, on[i].words);
-    wallRatios.push_back(TotalMs(on) / TotalMs(off));
-    ratios.push_back(TotalCpuMs(on) / TotalCpuMs(off));
-    std::printf("pair %d: %d builds in %.0f ms with dispatch, %.0f ms without (ratio %.3f); processor time "
-                "%.0f and %.0f ms (ratio %.3f)\n",
-                p + 1, kPairBuilds, TotalMs(on), TotalMs(off), wallRatios.back(), TotalCpuMs(on), TotalCpuMs(off),
-                ratios.back());
-  }
-  // The figure is the processor time's: the wall clock also counts the
-  // waits for a processor that other programs hold, which come and go
-  // between two runs and swamp what dispatching adds.
-  const double ratio = ratios.empty() ? 0 : Median(ratios);
-  if (!ratios.empty())
-    std::printf("build dispatch ratio of %d pairs: median %.2f, range %.2f to %.2f; by the wall clock median %.2f, "
-                "range %.2f to %.2f\n",
-                pairs, ratio, *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()), Median(wallRatios),
-                *std::min_element(wallRatios.begin(), wallRatios.end()),
-                *std::max_element(wallRatios.begin(), wallRatios.end()));
+  std::printf("builds that differ between the two scans: %d of %d\n", differ, builds);
+  const double totalRatio = fullCpu / listsCpu;
+  const double slowestRatio = full[slowest].cpuMs / lists[slowest].cpuMs;
   std::printf("builds complete: %d of %d (target >= %d)\n", complete, builds, (97 * builds + 99) / 100);
   std::printf("build median: %.1f ms (target < 50), worst: %.1f ms (target < 2000)\n", Median(ms), worst);
-  std::printf("build dispatch ratio: %.2f (target <= 1.05)\n", ratio);
+  std::printf("build scan speed-up: %.2f, %.0f ms of processor time over every entry, %.0f ms by length "
+              "(target >= 3)\n",
+              totalRatio, fullCpu, listsCpu);
+  if (field == 21)
+    std::printf("slowest build scan speed-up: %.2f, build %d: %.0f ms over every entry, %.0f ms by length "
+                "(target >= 5)\n",
+                slowestRatio, slowest, full[slowest].cpuMs, lists[slowest].cpuMs);
+  else
+    std::printf("slowest build scan speed-up: %.2f, build %d: %.0f ms over every entry, %.0f ms by length\n",
+                slowestRatio, slowest, full[slowest].cpuMs, lists[slowest].cpuMs);
+  std::printf("build dispatch share: %.1f %% (target <= 5)\n", 100.0 * dispatchCpu / listsCpu);
   delete Form1;
-  return 0;
+  return differ == 0 ? 0 : 1;
 }

@@ -1,11 +1,17 @@
-// Benchmark, not a test: what keeping the window responsive costs the fill
-// and the dictionary load. Each is timed with event dispatching on and off in
-// the same run; the ratio of the two is the price of the dispatching, and the
-// longest time between two dispatches is how long the window can go deaf.
+// Benchmark, not a test: the fill's speed and what keeping the window
+// responsive costs the fill and the dictionary load. Each fill runs twice
+// from the same store order, the two in turn first: once with the scan over
+// every entry of the store, once with the scan of the entries of the word's
+// length; they must place the same entries, and the ratio of their
+// processor times is the speed-up. The share of a fill's processor time
+// spent inside the dispatches of window events (with the painting that they
+// bring on) is the price of the dispatching; the load is timed with
+// dispatching on and off in the same run; the longest time between two
+// dispatches is how long the window can go deaf.
 //
 //   build/release/bench_fill_bench
 //
-// The last three lines are read by scripts.
+// The last lines are read by scripts.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -166,13 +172,26 @@ void PreparePattern(const Rows& rows) {
 }
 
 struct Result {
-  double ms = 0, cpuMs = 0, gapMs = 0;
+  double ms = 0, cpuMs = 0, gapMs = 0, dispatchMs = 0;
   int placed = 0, attempts = 0;
+  // What the fill left: the answers, the entries they came from and the
+  // store's order.
+  std::vector<std::string> texts;
+  std::vector<Word> indices;
+  std::vector<std::string> store;
 };
 
-// The processor time of the whole process, all its threads: unlike the wall
-// clock it does not grow when other programs take the machine.
+// The processor time of this thread, where the fill and its painting run:
+// unlike the wall clock it does not grow when other programs take the
+// machine.
 double CpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The processor time of the whole process, for the load.
+double ProcessCpuMs() {
   timespec t;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
@@ -185,22 +204,25 @@ int AttemptsShown() {
   return c.rfind(head, 0) == 0 ? static_cast<int>(TextToNumber(c.substr(head.size()))) : 0;
 }
 
-// One fill as the build runs it, with the progress bar shown, or with the bar
-// hidden for the fill's own work without its painting.
-Result Fill(const Rows& rows, bool dispatch, bool bar = true) {
+// One fill as the build runs it, the progress bar shown, with the scan
+// asked for, followed by the rotation.
+Result Fill(const Rows& rows, bool wholeStore) {
   PreparePattern(rows);
-  Form1->ProgressBar1.SetVisible(bar);
-  Application.DispatchEnabled = dispatch;
+  FillScansWholeStore = wholeStore;
   Application.ResetGapStats();
   auto t0 = std::chrono::steady_clock::now();
   const double c0 = CpuMs();
   App->timing = TimeEvents;
   FillCrossword();
+  MoveUsedWordsToEnd();
   Result r;
+  r.cpuMs = CpuMs() - c0;
   r.ms = Since(t0);
-  // The processor time also takes in what the window does for the fill once
-  // it has ended: without dispatching all of its painting comes then, with
-  // dispatching what was held back. The idle waits cost next to nothing.
+  r.dispatchMs = Application.DispatchCpuMs();
+  r.gapMs = Application.LongestGapMs();
+  FillScansWholeStore = false;
+  // What the window does for the fill once it has ended: the painting held
+  // back, before the next fill starts.
   QElapsedTimer after;
   after.start();
   while (after.elapsed() < 150) {
@@ -208,11 +230,13 @@ Result Fill(const Rows& rows, bool dispatch, bool bar = true) {
     QThread::msleep(5);
   }
   App->timing = false;
-  r.cpuMs = CpuMs() - c0;
-  r.gapMs = Application.LongestGapMs();
-  Application.DispatchEnabled = true;
   r.placed = FilledCount;
   r.attempts = AttemptsShown();
+  for (int k = 1; k <= WordCount; ++k) {
+    r.texts.push_back(WordText[k].str());
+    r.indices.push_back(WordDictIndex[k]);
+  }
+  for (int i = 1; i <= DictCount; ++i) r.store.push_back(DictEntries[i].str());
   Filling = 0;
   Form1->ProgressBar1.Hide();
   return r;
@@ -222,11 +246,11 @@ Result Load(bool dispatch) {
   Application.DispatchEnabled = dispatch;
   Application.ResetGapStats();
   auto t0 = std::chrono::steady_clock::now();
-  const double c0 = CpuMs();
+  const double c0 = ProcessCpuMs();
   LoadDictionary();
   Result r;
   r.ms = Since(t0);
-  r.cpuMs = CpuMs() - c0;
+  r.cpuMs = ProcessCpuMs() - c0;
   r.gapMs = Application.LongestGapMs();
   Application.DispatchEnabled = true;
   return r;
@@ -273,17 +297,17 @@ int main(int argc, char** argv) {
   std::printf("starter dictionary: %d entries\n", DictCount);
   MaxFillTries = 64;
 
-  // Fills, dispatching on and off taken in turn so that a change in the
+  // Fills with the two scans taken in turn, so that a change in the
   // machine's load touches both alike.
   const int n = static_cast<int>(std::size(kPatterns));
-  std::vector<std::vector<double>> on(n), off(n), own(n), ratio(n), gaps(n);
-  std::vector<double> fillRatios, fillCpuRatios;
+  std::vector<std::vector<double>> fullMs(n), listsMs(n), ratio(n), gaps(n);
+  std::vector<double> fillRatios;
   std::vector<Result> shown(n);
+  double listsCpu = 0, dispatchCpu = 0;
+  int differ = 0;
   for (int rep = 0; rep < kRepeats; ++rep) {
-    double sumOn = 0, sumOff = 0, cpuOn = 0, cpuOff = 0;
+    double sumFull = 0, sumLists = 0;
     for (int p = 0; p < n; ++p) {
-      // The two runs of a pair in turn first, so that a drift in the
-      // machine's load favours neither.
       Result a, b;
       if (rep % 2 == 0) {
         a = Fill(kPatterns[p], true);
@@ -292,30 +316,28 @@ int main(int argc, char** argv) {
         b = Fill(kPatterns[p], false);
         a = Fill(kPatterns[p], true);
       }
-      Result c = Fill(kPatterns[p], false, false);
-      on[p].push_back(a.ms);
-      off[p].push_back(b.ms);
-      own[p].push_back(c.ms);
-      ratio[p].push_back(a.ms / b.ms);
-      gaps[p].push_back(a.gapMs);
-      sumOn += a.ms;
-      sumOff += b.ms;
-      cpuOn += a.cpuMs;
-      cpuOff += b.cpuMs;
-      shown[p] = a;
-      if (a.placed != b.placed || a.attempts != b.attempts)
-        std::printf("pattern %d: the fills differ (%d/%d placed)\n", p + 1, a.placed, b.placed);
+      fullMs[p].push_back(a.cpuMs);
+      listsMs[p].push_back(b.cpuMs);
+      ratio[p].push_back(a.cpuMs / b.cpuMs);
+      gaps[p].push_back(b.gapMs);
+      sumFull += a.cpuMs;
+      sumLists += b.cpuMs;
+      listsCpu += b.cpuMs;
+      dispatchCpu += b.dispatchMs;
+      shown[p] = b;
+      if (a.texts != b.texts || a.indices != b.indices || a.store != b.store || a.attempts != b.attempts) {
+        ++differ;
+        std::printf("pattern %d: the two scans filled differently (%d/%d placed)\n", p + 1, a.placed, b.placed);
+      }
     }
-    fillRatios.push_back(sumOn / sumOff);
-    fillCpuRatios.push_back(cpuOn / cpuOff);
+    fillRatios.push_back(sumFull / sumLists);
   }
-  // One more round of the fills with dispatching, timing what the window
-  // does in it.
-  double dispatchedMs = 0;
+  // One more round of the fills, timing what the window does in them.
+  double timedMs = 0;
   TimeEvents = true;
-  for (int p = 0; p < n; ++p) dispatchedMs += Fill(kPatterns[p], true).ms;
+  for (int p = 0; p < n; ++p) timedMs += Fill(kPatterns[p], false).ms;
   TimeEvents = false;
-  std::printf("in %.0f ms of fills with dispatching:\n", dispatchedMs);
+  std::printf("in %.0f ms of fills:\n", timedMs);
   for (const auto& [what, spent] : app.spent) std::printf("  %s: %.1f ms (%d)\n", what.c_str(), spent.first, spent.second);
 
   double longestGap = 0;
@@ -323,20 +345,16 @@ int main(int argc, char** argv) {
     const double gap = Median(gaps[p]);
     longestGap = std::max(longestGap, gap);
     PreparePattern(kPatterns[p]);
-    std::printf("pattern %d: %d words, %d placed, %d attempts: %.1f ms, dispatch off %.1f ms (ratio %.2f), "
-                "longest gap %.1f ms; progress bar hidden, dispatch off %.1f ms\n",
-                p + 1, WordCount, shown[p].placed, shown[p].attempts, Median(on[p]), Median(off[p]),
-                Median(ratio[p]), gap, Median(own[p]));
+    std::printf("pattern %d: %d words, %d placed, %d attempts: processor time %.1f ms over every entry, %.1f ms "
+                "by length (ratio %.2f), longest gap %.1f ms\n",
+                p + 1, WordCount, shown[p].placed, shown[p].attempts, Median(fullMs[p]), Median(listsMs[p]),
+                Median(ratio[p]), gap);
   }
-  // The figure is the processor time's: the wall clock also counts the
-  // waits for a processor that other programs hold.
-  const double fillRatio = Median(fillCpuRatios);
-  std::printf("fill dispatch ratio of %d pairs: median %.2f, range %.2f to %.2f; by the wall clock median %.2f, "
-              "range %.2f to %.2f\n",
-              kRepeats, fillRatio, *std::min_element(fillCpuRatios.begin(), fillCpuRatios.end()),
-              *std::max_element(fillCpuRatios.begin(), fillCpuRatios.end()), Median(fillRatios),
+  const double fillRatio = Median(fillRatios);
+  std::printf("fill scan speed-up of %d rounds: median %.2f, range %.2f to %.2f\n", kRepeats, fillRatio,
               *std::min_element(fillRatios.begin(), fillRatios.end()),
               *std::max_element(fillRatios.begin(), fillRatios.end()));
+  std::printf("fills that differ between the two scans: %d of %d\n", differ, kRepeats * n);
 
   // A full store of 16384 entries made from the starter entries, the later
   // rounds with a numbered clue, written by the program's own save.
@@ -365,9 +383,17 @@ int main(int argc, char** argv) {
               Median(loadOff), loadRatio, Median(loadCpuRatios), Median(loadGaps));
   longestGap = std::max(longestGap, Median(loadGaps));
 
-  std::printf("fill dispatch ratio: %.2f (target <= 1.05)\n", fillRatio);
+  double fullTotal = 0, listsTotal = 0;
+  for (int p = 0; p < n; ++p) {
+    fullTotal += Median(fullMs[p]);
+    listsTotal += Median(listsMs[p]);
+  }
+  std::printf("fill scan speed-up: %.2f, %.1f ms of processor time over every entry, %.1f ms by length "
+              "(target >= 5)\n",
+              fillRatio, fullTotal, listsTotal);
+  std::printf("fill dispatch share: %.1f %% (target <= 5)\n", 100.0 * dispatchCpu / listsCpu);
   std::printf("load dispatch ratio: %.2f (target <= 1.50)\n", loadRatio);
   std::printf("longest dispatch gap: %.1f ms (target <= 20)\n", longestGap);
   delete Form1;
-  return 0;
+  return differ == 0 ? 0 : 1;
 }

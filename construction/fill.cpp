@@ -1,7 +1,9 @@
 #include "construction/fill.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "dictionary/dictfile.h"
 #include "mainwindow/drawing.h"
 #include "mainwindow/vk1u1_4.h"
 
@@ -30,6 +32,10 @@ Byte CrossingWord(Byte k, int x, int y) {
 }  // namespace
 
 void FillCrossword() {
+  // The lists by length follow every change that the program makes to the
+  // store; laid anew here as well, they stand for whatever the store holds
+  // when the fill starts.
+  IndexDictionaryByLength();
   HasCrossword = 0;
   Filling = 1;
   FilledCount = 0;
@@ -97,36 +103,82 @@ void FillCrossword() {
   }
 }
 
+namespace {
+
+// The letters already standing in the cells of the word being tried: their
+// places and letters, read once per scan, since nothing writes to the field
+// while a scan runs.
+struct Known {
+  int count = 0;
+  std::uint8_t place[kPlane];
+  char letter[kPlane];
+};
+
+void ReadKnownLetters(Byte k, Known& known) {
+  known.count = 0;
+  for (int c = 0; c < WordLen[k]; ++c) {
+    const char letter = CellLetter[CellXOf(k, c)][CellYOf(k, c)];
+    if (letter == '.') continue;
+    known.place[known.count] = static_cast<std::uint8_t>(c);
+    known.letter[known.count++] = letter;
+  }
+}
+
+// Places entry i into word k when it fits: its answer has the word's length,
+// agrees with the letters already in the word's cells and is in no other
+// word. Returns whether it was placed. `ofLength`: the entry comes from the
+// store's list of the word's length, whose answers have no blank inside.
+bool PlaceIfFits(Byte k, int i, const Known& known, bool ofLength) {
+  const std::size_t len = WordLen[k];
+  // The answer is the text before the first blank (empty without a blank,
+  // so such an entry never fits): the blank must stand right after it.
+  const Str128& entry = DictEntries[i];
+  if (entry.size() <= len || entry[len] != ' ') return false;
+  if (!ofLength && std::memchr(entry.data(), ' ', len)) return false;
+  for (int c = 0; c < known.count; ++c)
+    if (entry[known.place[c]] != known.letter[c]) return false;
+  const std::string_view answer(entry.data(), len);
+  for (int j = 1; j <= WordCount; ++j)
+    if (WordText[j] == answer) return false;
+
+  ++FilledCount;
+  Form1->ProgressBar1.SetPosition(
+      static_cast<int>(RoundHalfEven(static_cast<double>(FilledCount) / WordCount * 1000.0)));
+  WordText[k] = answer;
+  Form1->Grid1.SetCells(1, k - 1, std::string_view(entry.data() + len, entry.size() - len));
+  WordDictIndex[k] = static_cast<Word>(i);
+  for (std::size_t c = 0; c < len; ++c)
+    CellLetter[CellXOf(k, static_cast<int>(c))][CellYOf(k, static_cast<int>(c))] = entry[c];
+  return true;
+}
+
+}  // namespace
+
+bool FillScansWholeStore = false;
+
+// The first fitting entry in store order from `start` on. Only entries whose
+// answer has the word's length can fit, so the scan visits the store's list
+// of that length from the first index at or after `start`: the same entry
+// as a pass over every entry finds, at a fraction of the cost (a store of
+// 11,000 entries in 17 lengths).
 void TryFitWord(Byte k, Word start) {
   if (start > DictCount) return;
-  const std::size_t len = WordLen[k];
-  for (int i = start; i <= DictCount; ++i) {
-    Application.ProcessMessages();
-    // The answer is the text before the first blank (empty without a blank,
-    // so such an entry never fits). Most entries fail on the length, which
-    // shows at one character: the blank must stand right after the answer.
-    const Str128& entry = DictEntries[i];
-    if (entry.size() <= len || entry[len] != ' ' || std::memchr(entry.data(), ' ', len)) continue;
-    bool fits = true;
-    for (std::size_t c = 0; c < len && fits; ++c) {
-      char letter = CellLetter[CellXOf(k, static_cast<int>(c))][CellYOf(k, static_cast<int>(c))];
-      fits = letter == '.' || letter == entry[c];
+  Known known;
+  ReadKnownLetters(k, known);
+  if (FillScansWholeStore) {
+    for (int i = start; i <= DictCount; ++i) {
+      Application.ProcessMessages();
+      if (PlaceIfFits(k, i, known, false)) return;
     }
-    if (!fits) continue;
-    const std::string_view answer(entry.data(), len);
-    bool used = false;
-    for (int j = 1; j <= WordCount && !used; ++j) used = WordText[j] == answer;
-    if (used) continue;
-
-    ++FilledCount;
-    Form1->ProgressBar1.SetPosition(
-        static_cast<int>(RoundHalfEven(static_cast<double>(FilledCount) / WordCount * 1000.0)));
-    WordText[k] = answer;
-    Form1->Grid1.SetCells(1, k - 1, std::string_view(entry.data() + len, entry.size() - len));
-    WordDictIndex[k] = static_cast<Word>(i);
-    for (std::size_t c = 0; c < len; ++c)
-      CellLetter[CellXOf(k, static_cast<int>(c))][CellYOf(k, static_cast<int>(c))] = entry[c];
     return;
+  }
+  const int len = WordLen[k];
+  if (len < 1 || len > kMaxAnswerLength) return;
+  const Word* last = DictByLength + DictLengthFirst[len + 1];
+  for (const Word* p = std::lower_bound(static_cast<const Word*>(DictByLength + DictLengthFirst[len]), last, start); p != last; ++p) {
+    Application.ProcessMessages();
+    if (*p > DictCount) return;
+    if (PlaceIfFits(k, *p, known, true)) return;
   }
 }
 
@@ -165,14 +217,25 @@ void MoveUsedWordsToEnd() {
   // changes and no entry is doubled in place of another.
   static Str128 used[kWordSlots];
   static bool found[kWordSlots];
+  // Most entries differ from every used one in their length or first
+  // letter: a filter of those two passes them over at one look.
+  auto key = [](const Str128& e) {
+    return static_cast<unsigned>(e.size() * 7 + static_cast<unsigned char>(e.data()[0])) & 255u;
+  };
+  std::uint64_t filter[4] = {};
   for (int j = 1; j <= WordCount; ++j) {
     found[j] = false;
-    if (!WordText[j].empty()) used[j] = Cat(WordText[j], Form1->Grid1.Cells(1, j - 1));
+    if (WordText[j].empty()) continue;
+    used[j] = Cat(WordText[j], Form1->Grid1.Cells(1, j - 1));
+    const unsigned b = key(used[j]);
+    filter[b >> 6] |= std::uint64_t{1} << (b & 63);
   }
   int w = 0;
   for (int i = 1; i <= DictCount; ++i) {
     bool taken = false;
-    for (int j = 1; j <= WordCount && !taken; ++j) {
+    const unsigned b = DictEntries[i].empty() ? 256u : key(DictEntries[i]);
+    const bool maybe = b < 256u && (filter[b >> 6] >> (b & 63) & 1u);
+    for (int j = 1; maybe && j <= WordCount && !taken; ++j) {
       if (WordText[j].empty() || found[j]) continue;
       if (DictEntries[i] == used[j]) found[j] = taken = true;
     }
@@ -183,4 +246,5 @@ void MoveUsedWordsToEnd() {
   }
   for (int j = 1; j <= WordCount; ++j)
     if (found[j]) DictEntries[++w] = used[j];
+  IndexDictionaryByLength();
 }

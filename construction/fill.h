@@ -4,5 +4,9 @@
 
 void FillCrossword();
 void TryFitWord(Byte k, Word start);
+// The scan over every entry of the store from the start index, which
+// places the same entries as the scan of the entries of the word's length;
+// kept to compare the two (tests, benchmarks, tools/compare_fill_scans).
+extern bool FillScansWholeStore;
 void RemoveWord(Byte m, Byte k);
 void MoveUsedWordsToEnd();

@@ -231,6 +231,7 @@ void AddDictionaryEntry() {
   DictEntries[DictCount + 1] = EntryOfFields();
   DictCurrentIndex = static_cast<std::int16_t>(DictCount + 1);
   ++DictCount;
+  IndexDictionaryByLength();
   ShowCounts();
 }
 
@@ -239,6 +240,7 @@ void ReplaceDictionaryEntry() {
   if (DictionaryChangeRefused() || NoCurrentEntry() || FieldsOutsideFileCode()) return;
   DictModified = 1;
   DictEntries[DictCurrentIndex] = EntryOfFields();
+  IndexDictionaryByLength();
 }
 
 // Removes the current entry; the ones after it move up in their order, so
@@ -249,6 +251,7 @@ void DeleteDictionaryEntry() {
   DictModified = 1;
   for (int k = DictCurrentIndex + 1; k <= DictCount; ++k) DictEntries[k - 1] = DictEntries[k];
   --DictCount;
+  IndexDictionaryByLength();
   Form5->Edit2.SetText("");
   ShowCounts();
 }

@@ -1,5 +1,7 @@
 #include "dictionary/dictfile.h"
 
+#include <cstring>
+
 #include "dictionary/charcode.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
@@ -92,6 +94,7 @@ void LoadDictionary() {
   DictLoaded = 1;
   progress.Done();
   DictCount = static_cast<Word>(entries);
+  IndexDictionaryByLength();
 
   const std::string count = IntToStr(DictCount);
   if (overflow) {
@@ -103,6 +106,27 @@ void LoadDictionary() {
   Str255 line = Cat(RU("Словарь "), DictFileName);
   line.truncate(40);
   Form1->Label6.SetCaption(Cat(line, " ", count, RU(" сл")));
+}
+
+void IndexDictionaryByLength() {
+  // A counting sort by answer length: a pass to count each length, a pass
+  // to lay the indices out, both in store order, so each list keeps it.
+  static std::uint8_t length[kDictCapacity + 1];
+  Word count[kMaxAnswerLength + 2] = {};
+  for (int i = 1; i <= DictCount; ++i) {
+    const Str128& entry = DictEntries[i];
+    const void* blank = std::memchr(entry.data(), ' ', entry.size());
+    length[i] = blank ? static_cast<std::uint8_t>(static_cast<const char*>(blank) - entry.data()) : 0;
+    if (length[i] > 0) ++count[length[i]];
+  }
+  Word next[kMaxAnswerLength + 2];
+  DictLengthFirst[0] = DictLengthFirst[1] = 0;
+  for (int len = 1; len <= kMaxAnswerLength; ++len) {
+    next[len] = DictLengthFirst[len];
+    DictLengthFirst[len + 1] = static_cast<Word>(DictLengthFirst[len] + count[len]);
+  }
+  for (int i = 1; i <= DictCount; ++i)
+    if (length[i] > 0) DictByLength[next[length[i]]++] = static_cast<Word>(i);
 }
 
 void SaveDictionary() {

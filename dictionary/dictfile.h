@@ -7,3 +7,7 @@ void WriteCodedWord();
 // True while a load runs (it dispatches window events, so other commands
 // can start in the middle of it).
 bool DictionaryLoading();
+// Rebuilds the store's lists of entries by answer length (shared/um.h)
+// from entries 1 to DictCount: after a load, the fill's rotation and every
+// change of the correction window.
+void IndexDictionaryByLength();

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -100,6 +101,14 @@ PaintThrottle& Throttle() {
   return *throttle;
 }
 
+// The processor time of the calling thread: a dispatch costs so much
+// whatever else runs on the machine.
+std::chrono::nanoseconds ThreadCpuTime() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 }  // namespace
 
 bool RepaintsHeld() { return Throttle().Holds(); }
@@ -107,6 +116,7 @@ bool RepaintsHeld() { return Throttle().Holds(); }
 void TApplication::ResetGapStats() {
   last_ = std::chrono::steady_clock::now();
   longestGap_ = std::chrono::nanoseconds(0);
+  dispatchCpu_ = std::chrono::nanoseconds(0);
 }
 
 void TApplication::Tick() {
@@ -118,9 +128,11 @@ void TApplication::Tick() {
   lastLook_ = now;
   if (now - last_ < std::chrono::milliseconds(4)) return;
   if (DispatchEnabled) {
+    const auto cpu0 = ThreadCpuTime();
     ++depth_;
     Throttle().Dispatch(now);
     --depth_;
+    dispatchCpu_ += ThreadCpuTime() - cpu0;
   }
   auto after = std::chrono::steady_clock::now();
   if (now - last_ > longestGap_) longestGap_ = now - last_;

@@ -46,6 +46,10 @@ class TApplication {
   bool DispatchEnabled = true;
   // The longest time between two dispatches since ResetGapStats (ms).
   double LongestGapMs() const { return longestGap_.count() / 1e6; }
+  // The processor time of this thread spent inside dispatches since
+  // ResetGapStats (ms): the events handled there and the painting that
+  // they bring on, what keeping the window responsive costs a long loop.
+  double DispatchCpuMs() const { return dispatchCpu_.count() / 1e6; }
   void ResetGapStats();
   // Shows the standard error box for an exception that ended a handler.
   void ShowException(const std::exception& e);
@@ -58,6 +62,7 @@ class TApplication {
   int depth_ = 0;
   std::chrono::steady_clock::time_point last_{}, lastLook_{};
   std::chrono::nanoseconds longestGap_{0};
+  std::chrono::nanoseconds dispatchCpu_{0};
 };
 extern TApplication Application;
 

@@ -8,6 +8,8 @@ Str32 DictFileName;
 Str255 WordBuf;
 RecordFile DataFile;
 TextFile TextF;
+Word DictByLength[kDictCapacity];
+Word DictLengthFirst[kMaxAnswerLength + 2];
 
 Byte CellKind[kPlane][kPlane];
 char CellLetter[kPlane][kPlane];

@@ -21,6 +21,16 @@ extern Str32 DictFileName;
 extern Str255 WordBuf;      // shared scratch text
 extern RecordFile DataFile; // shared file of 1-byte records
 extern TextFile TextF;      // shared text file
+// The store's entries by the length of their answer (the text before the
+// first blank), each length's in store order: the entries whose answer has
+// L letters are DictByLength[DictLengthFirst[L]] up to, not including,
+// DictByLength[DictLengthFirst[L + 1]]. An entry without a blank, or with a
+// blank first, is in no list. Whatever changes the store rebuilds them
+// (IndexDictionaryByLength), so that the fill visits only entries that can
+// fit a word of its length.
+constexpr int kMaxAnswerLength = 127;  // an entry holds at most 128 characters
+extern Word DictByLength[kDictCapacity];
+extern Word DictLengthFirst[kMaxAnswerLength + 2];
 
 // ---- Cell field ----
 constexpr int kPlane = 64;

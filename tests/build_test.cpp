@@ -7,6 +7,7 @@
 #include <set>
 
 #include "construction/build.h"
+#include "construction/fill.h"
 #include "construction/generate.h"
 #include "construction/slots.h"
 #include "dictionary/dictfile.h"
@@ -122,6 +123,23 @@ TEST_F(BuildTest, FixedSeedsBuildTheModelsPatterns) {
       EXPECT_EQ(HasCrossword, 1) << U(Form1->Caption());
       EXPECT_EQ(U(Form1->Caption()), "Новый кроссворд " + std::to_string(c.pattern.words) + " сл");
     }
+    // Whether the fill comes through depends on the dictionary and its
+    // order; what the command reports must match what it filled.
+    int placed = 0;
+    for (int k = 1; k <= WordCount; ++k) placed += !WordText[k].empty();
+    if (HasCrossword == 1) {
+      EXPECT_EQ(placed, WordCount) << c.field << " cells, seed " << c.seed;
+      EXPECT_EQ(U(Form1->Caption()), "Новый кроссворд " + std::to_string(WordCount) + " сл");
+    } else {
+      // The fill ran out of attempts: reported as such, nothing to solve,
+      // and the clues of the words it placed are gone.
+      EXPECT_EQ(U(Form1->Caption()), "Построение прервано") << c.field << " cells, seed " << c.seed;
+      EXPECT_EQ(HasCrossword, 0);
+      EXPECT_EQ(Filling, 0);
+      EXPECT_TRUE(EndsWith(Sound(), "snd/e3.wav")) << Sound();
+      for (int k = 1; k <= WordCount; ++k) EXPECT_TRUE(Form1->Grid1.Cells(1, k - 1).empty()) << k;
+      EXPECT_LT(placed, WordCount);
+    }
   }
 }
 
@@ -189,26 +207,57 @@ void ExpectCleanFieldAndList() {
   EXPECT_TRUE(Form1->Grid1.Cells(1, 0).empty());
 }
 
+// The largest word count among the patterns of `count` seeds from `first`
+// that hold at most 128 words and keep the rule on the centre cell: a
+// pattern through the centre has two words more than a multiple of four,
+// one without it a multiple of four.
+int LargestTakenButForTheMinimum(std::uint32_t first, int count) {
+  int largest = 0;
+  for (int i = 0; i < count; ++i) {
+    PatternSeed = first + static_cast<std::uint32_t>(i);
+    GeneratePattern();
+    const int words = WordCount;
+    const bool centre = CellKind[FieldCols / 2][FieldRows / 2] != 0;
+    if (words <= 128 && (centre ? (words - 2) % 4 == 0 : words % 4 == 0)) largest = std::max(largest, words);
+  }
+  return largest;
+}
+
 TEST_F(BuildTest, ImpossibleMinimumSaysWhyAndLeavesACleanField) {
   // 100 is within the up-down's range, but no pattern of the opening field
   // has that many words; 200 (typed) is above what any pattern may have.
+  // 128 is the most a pattern may have, so it is tried for, not refused.
   struct Case { int minimum; const char* says; } cases[] = {
       {100, "Сетка не построена: на поле 21 на 21 ни одна из 20000 сеток не набрала 100 слов (самая большая: "},
+      {128, "Сетка не построена: на поле 21 на 21 ни одна из 20000 сеток не набрала 128 слов (самая большая: "},
       {200, "Сетка не построена: в сетке не бывает больше 128 слов, а минимум слов сетки на панели настроек 200. "
             "Уменьшите минимум."}};
   for (const auto& c : cases) {
     MinCells = static_cast<Byte>(c.minimum);
+    const std::uint32_t firstSeed = PatternSeed;
     ModalAnswerer answer;
     answer.Press("OK");
     PressKey(Qt::Key_F5);
     ASSERT_EQ(answer.Texts.size(), 1u) << c.minimum;
     EXPECT_EQ(answer.Texts[0].rfind(c.says, 0), 0u) << answer.Texts[0];
+
     EXPECT_EQ(U(Form1->Caption()), "Построение прервано");
     EXPECT_TRUE(EndsWith(Sound(), "snd/e3.wav"));
     EXPECT_TRUE(Form1->Grid1.Visible());
     EXPECT_EQ(Filling, 0);
     EXPECT_EQ(HasCrossword, 0);
     ExpectCleanFieldAndList();
+    if (c.minimum <= 128) {
+      // The figure is the largest pattern of the 20000 tried that the rule
+      // on the centre cell and the bound of 128 words would take.
+      const std::uint32_t after = PatternSeed;
+      EXPECT_EQ(after - firstSeed, 20000u);
+      const std::string figure =
+          "(самая большая: " + std::to_string(LargestTakenButForTheMinimum(firstSeed, 20000)) + ")";
+      EXPECT_NE(answer.Texts[0].find(figure), std::string::npos) << answer.Texts[0] << " / " << figure;
+      ClearCrossword();
+      PatternSeed = after;
+    }
   }
 }
 
@@ -297,6 +346,18 @@ TEST_F(BuildTest, RefillOutcomes) {
   EXPECT_EQ(U(Form1->Caption()), "Ячейки более 19 клеток");
   EXPECT_EQ(Form1->Paint.Canvas.Pixel(16 * WordX[1] + 8, 16 * WordY[1] + 8), WrongEntryColor);
   EXPECT_EQ(HasCrossword, 0);
+  // On 19 cells the lattice's words have 19 cells, the most a refill
+  // takes: the fill runs and ends as a fill does.
+  Form1->Paint.SetBounds(8, 8, 16 * 19, 16 * 19);
+  MakeLatticeTemplate();
+  ASSERT_EQ(FieldCols, 19);
+  Form1->MediaPlayer1.LastOpened.clear();
+  RefillCrossword();
+  const std::string caption = U(Form1->Caption());
+  EXPECT_TRUE(caption == "Построение прервано" || caption.rfind("Новый кроссворд", 0) == 0) << caption;
+  EXPECT_TRUE(EndsWith(Sound(), "snd/e3.wav") || EndsWith(Sound(), "snd/e4.wav")) << Sound();
+  EXPECT_NE(Form1->Paint.Canvas.Pixel(16 * WordX[1] + 8, 16 * WordY[1] + 8), WrongEntryColor);
+  EXPECT_EQ(Filling, 0);
   // A drawn pattern that fits is filled.
   LayPattern({"#####", "#.#.#", "#####"});
   RefillCrossword();
@@ -324,6 +385,119 @@ TEST_F(BuildTest, Options) {
   Form1->Edit1.SetText("100");
   Form1->UpDown1.Step(+1);
   EXPECT_EQ(MinCells, 100);
+}
+
+// A fill that runs out of attempts: a store of one answer for each length,
+// each of one letter repeated, so no two crossing words agree and no length
+// serves twice. The build and the refill report it, leave nothing to solve
+// and empty the clues; the letters of the words placed stay.
+TEST_F(BuildTest, FillOutOfAttemptsIsReportedAsSuch) {
+  std::vector<std::string> saved;
+  for (int i = 1; i <= DictCount; ++i) saved.push_back(DictEntries[i].str());
+  const std::string letters = W("абвгдежзийклмноп");
+  DictCount = 0;
+  for (std::size_t len = 3; len <= 17; ++len)
+    DictEntries[++DictCount] = std::string(len, letters[len - 3]) + W(" подсказка");
+  MaxFillTries = 8;
+  MinCells = kDefaultMinCells;
+  for (int key : {Qt::Key_F5, Qt::Key_F7}) {
+    ModalAnswerer none;
+    Form1->MediaPlayer1.LastOpened.clear();
+    PressKey(key);
+    EXPECT_EQ(U(Form1->Caption()), "Построение прервано") << key;
+    EXPECT_EQ(HasCrossword, 0) << key;
+    EXPECT_EQ(Filling, 0) << key;
+    EXPECT_TRUE(EndsWith(Sound(), "snd/e3.wav")) << Sound();
+    int placed = 0;
+    for (int k = 1; k <= WordCount; ++k) {
+      placed += !WordText[k].empty();
+      EXPECT_TRUE(Form1->Grid1.Cells(1, k - 1).empty()) << key << " word " << k;
+    }
+    EXPECT_GT(placed, 0) << key;
+    EXPECT_LT(placed, WordCount) << key;
+  }
+  DictCount = static_cast<Word>(saved.size());
+  for (int i = 1; i <= DictCount; ++i) DictEntries[i] = saved[static_cast<std::size_t>(i - 1)];
+}
+
+// Every cell of a built pattern that is a crossing cell has a neighbour in
+// its row and one in its column: a cell that no word covered has left the
+// pattern, and its neighbours that crossed only through it are plain cells
+// again, whichever side it stood on. Seeds on the three field sizes of the
+// program's windows (and 39, the first field beyond the square of 37).
+TEST_F(BuildTest, RemovedCellsLeaveNoCrossingWithoutItsCross) {
+  struct Case { int field; std::uint32_t seed; } cases[] = {
+      {21, 4242}, {21, 21000}, {21, 61000}, {37, 5000}, {37, 9000}, {39, 1000}, {61, 1000}, {61, 41000},
+  };
+  MaxFillTries = 1;  // the pattern is what matters here, not its fill
+  MinCells = kDefaultMinCells;
+  for (const auto& c : cases) {
+    Form1->Paint.SetBounds(8, 8, 16 * c.field, 16 * c.field);
+    PatternSeed = c.seed;
+    ModalAnswerer none;
+    PressKey(Qt::Key_F5);
+    ASSERT_EQ(FieldCols, c.field);
+    ASSERT_GE(WordCount, 4) << c.field << " cells, seed " << c.seed;
+    auto filled = [](int x, int y) { return x >= 0 && y >= 0 && CellKind[x][y] != 0; };
+    for (int x = 0; x < FieldCols; ++x)
+      for (int y = 0; y < FieldRows; ++y) {
+        if (CellKind[x][y] != 2) continue;
+        EXPECT_TRUE(filled(x - 1, y) || filled(x + 1, y)) << c.field << " cells, seed " << c.seed << ": " << x << "," << y;
+        EXPECT_TRUE(filled(x, y - 1) || filled(x, y + 1)) << c.field << " cells, seed " << c.seed << ": " << x << "," << y;
+      }
+  }
+}
+
+// The fill's scan of the entries of a word's answer length places what the
+// scan over every entry of the store places: the same answers from the same
+// entries, and the same store order after the rotations, build after build
+// and refill after refill, the dictionary rotating as for a user.
+TEST_F(BuildTest, BothScansBuildTheSameCrosswords) {
+  struct Case { int field; std::uint32_t seed; } cases[] = {{21, 1000}, {21, 81000}, {37, 3000}, {61, 1000}};
+  struct Outcome {
+    std::string caption;
+    std::vector<std::string> texts, store;
+    std::vector<int> indices;
+    bool operator==(const Outcome&) const = default;
+  };
+  auto outcome = [] {
+    Outcome o;
+    o.caption = U(Form1->Caption());
+    for (int k = 1; k <= WordCount; ++k) {
+      o.texts.push_back(WordText[k].str());
+      o.indices.push_back(WordDictIndex[k]);
+    }
+    for (int i = 1; i <= DictCount; ++i) o.store.push_back(DictEntries[i].str());
+    return o;
+  };
+  MinCells = kDefaultMinCells;
+  MaxFillTries = kDefaultMaxFillTries;
+  std::vector<std::string> start;
+  for (int i = 1; i <= DictCount; ++i) start.push_back(DictEntries[i].str());
+  std::vector<Outcome> runs[2];
+  for (int scan = 0; scan < 2; ++scan) {
+    // Both runs from the same order.
+    for (int i = 1; i <= DictCount; ++i) DictEntries[i] = start[static_cast<std::size_t>(i - 1)];
+    FillScansWholeStore = scan == 0;
+    for (const auto& c : cases) {
+      Form1->Paint.SetBounds(8, 8, 16 * c.field, 16 * c.field);
+      PatternSeed = c.seed;
+      ModalAnswerer none;
+      PressKey(Qt::Key_F5);
+      runs[scan].push_back(outcome());
+      PressKey(Qt::Key_F7);
+      runs[scan].push_back(outcome());
+    }
+    FillScansWholeStore = false;
+  }
+  ASSERT_EQ(runs[0].size(), runs[1].size());
+  int complete = 0;
+  for (std::size_t r = 0; r < runs[0].size(); ++r) {
+    EXPECT_TRUE(runs[0][r] == runs[1][r]) << "run " << r << ": " << runs[0][r].caption << " / " << runs[1][r].caption;
+    complete += runs[1][r].caption.rfind("Новый кроссворд", 0) == 0;
+  }
+  EXPECT_GT(complete, 0);
+  EXPECT_NE(runs[1].back().store, start) << "the dictionary rotated";
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "construction/fill.h"
 #include "dictionary/charcode.h"
 #include "dictionary/diccorr.h"
 #include "dictionary/dictfile.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -488,6 +490,95 @@ TEST_F(CorrectionTest, CharactersOutsideTheCodeAreRefused) {
   Key(Qt::Key_F2);
   EXPECT_TRUE(none.Texts.empty());
   EXPECT_EQ(DictCount, 2);
+}
+
+// The fill finds its entries through the store's lists by answer length:
+// a load and every addition, correction and deletion leave them true.
+TEST_F(CorrectionTest, EveryChangeKeepsTheLengthListsTrue) {
+  std::string bytes;
+  for (const char* e : {"кот мяу", "дом здание", "безпробела", " ответа нет", "кит морской зверь", "кот второй"}) {
+    for (char ch : W(e)) bytes.push_back(static_cast<char>(EncodeChar(ch)));
+    bytes.push_back('\0');
+  }
+  bytes.push_back('\0');
+  dir.Write("data/t.dct", bytes);
+  ModalAnswerer answer;
+  answer.Press("OK");  // a small dictionary
+  LoadDictionary();
+  ASSERT_EQ(DictCount, 6);
+  EXPECT_EQ(LengthListsDiffer(), "") << "after the load";
+  Fields("слон", "зверь");
+  Key(Qt::Key_F2);
+  ASSERT_EQ(DictCount, 7);
+  EXPECT_EQ(LengthListsDiffer(), "") << "after adding";
+  Fields("дом", "");
+  Key(Qt::Key_F5);
+  ASSERT_EQ(DictCurrentIndex, 2);
+  Fields("домик", "здание");
+  Key(Qt::Key_F4);
+  ASSERT_EQ(U(DictEntries[2]), "домик здание");
+  EXPECT_EQ(LengthListsDiffer(), "") << "after correcting to another length";
+  Fields("кит", "");
+  Key(Qt::Key_F5);
+  ASSERT_EQ(DictCurrentIndex, 5);
+  Key(Qt::Key_F8);
+  EXPECT_EQ(LengthListsDiffer(), "") << "after deleting";
+  Fields("кот", "");
+  Key(Qt::Key_F5);
+  ASSERT_EQ(DictCurrentIndex, 1);
+  Key(Qt::Key_F8);
+  ASSERT_EQ(Store(), (std::vector<std::string>{"домик здание", "безпробела", " ответа нет", "кот второй", "слон зверь"}));
+  EXPECT_EQ(LengthListsDiffer(), "") << "after deleting the first entry";
+}
+
+// An addition and a deletion asked for while a fill runs, and the fill's own
+// rotations of the store, leave the lists true at every placement and after.
+TEST_F(CorrectionTest, ChangesAndRotationsDuringAFillKeepTheLengthListsTrue) {
+  // One across word of 9 cells and five down words from its letters 1, 3,
+  // 5, 7 and 9; the last of them has 4 cells and no answer of its length,
+  // so the fill backtracks, and with a store this small every retry starts
+  // from the first entry and rotates the store at the next failure.
+  LayPattern({"#########", "#.#.#.#.#", "#.#.#.#.#", "........#"});
+  ASSERT_EQ(WordCount, 6);
+  for (int k = 1; k <= WordCount; ++k) {
+    WordText[k].clear();
+    Form1->Grid1.SetCells(1, k - 1, "");
+  }
+  // The rotation moves the answer of 9 letters from the first place to the
+  // second, so the lists of both lengths change.
+  SetStore({"программа план", "пол покрытие", "оса насекомое", "рот часть лица", "мел камень", "лес деревья"});
+  IndexDictionaryByLength();
+  const std::vector<std::string> before = Store();
+  MaxFillTries = 6;
+  DictCurrentIndex = 1;
+  Fields("дуб", "дерево");
+  int placements = 0, rotated = 0;
+  std::vector<std::string> wrong;
+  ModalAnswerer answer;
+  answer.Press("OK");
+  answer.Press("OK");
+  Form1->ProgressBar1.OnPositionSet = [&](int) {
+    ++placements;
+    if (Store() != before) ++rotated;
+    const std::string d = LengthListsDiffer();
+    if (!d.empty()) wrong.push_back("placement " + std::to_string(placements) + ": " + d);
+    if (placements == 2) Key(Qt::Key_F2);
+    if (placements == 3) Key(Qt::Key_F8);
+    if (placements == 2 || placements == 3) {
+      const std::string after = LengthListsDiffer();
+      if (!after.empty()) wrong.push_back("after a key at placement " + std::to_string(placements) + ": " + after);
+    }
+  };
+  FillCrossword();
+  Form1->ProgressBar1.OnPositionSet = nullptr;
+  Filling = 0;
+  EXPECT_EQ(answer.Texts.size(), 2u);
+  EXPECT_EQ(DictCount, 6);
+  EXPECT_TRUE(wrong.empty()) << wrong.front();
+  EXPECT_GT(rotated, 0) << "placements after a rotation";
+  EXPECT_EQ(LengthListsDiffer(), "") << "after the fill";
+  MoveUsedWordsToEnd();
+  EXPECT_EQ(LengthListsDiffer(), "") << "after the rotation at the end";
 }
 
 }  // namespace

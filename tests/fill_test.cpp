@@ -14,6 +14,7 @@
 
 #include "construction/fill.h"
 #include "construction/slots.h"
+#include "dictionary/dictfile.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/support.h"
@@ -51,6 +52,7 @@ void Prepare(const Rows& rows) {
 void SetDictionary(const std::vector<std::string>& utf8) {
   DictCount = static_cast<Word>(utf8.size());
   for (std::size_t i = 0; i < utf8.size(); ++i) DictEntries[i + 1] = W(utf8[i].c_str());
+  IndexDictionaryByLength();
 }
 
 std::vector<std::string> Store() {
@@ -553,8 +555,11 @@ TEST_F(FillTest, StopFromAnEventEndsTheFill) {
   Prepare(kComb);
   // The last word never fits, and every try scans the whole store.
   auto words = kCombWords;
+  // The comb's last word (4 cells, from the last letter of "программа")
+  // never fits, and every retry passes over the whole store's answers of
+  // its length: these, whose first letter disagrees.
   while (words.size() < static_cast<std::size_t>(kDictCapacity))
-    words.push_back("заполнитель" + std::to_string(words.size()) + " не подходит");
+    words.push_back("буки не подходит " + std::to_string(words.size()));
   SetDictionary(words);
   MaxFillTries = 255;
   bool fired = false;
@@ -597,8 +602,11 @@ TEST_F(FillTest, WindowPaintsDuringAndAfterAFill) {
   PaintCounter bar(Form1->ProgressBar1.Widget()), list(Form1->Grid1.Widget());
   Prepare(kComb);
   auto words = kCombWords;
+  // The comb's last word (4 cells, from the last letter of "программа")
+  // never fits, and every retry passes over the whole store's answers of
+  // its length: these, whose first letter disagrees.
   while (words.size() < static_cast<std::size_t>(kDictCapacity))
-    words.push_back("заполнитель" + std::to_string(words.size()) + " не подходит");
+    words.push_back("буки не подходит " + std::to_string(words.size()));
   SetDictionary(words);
   MaxFillTries = 255;
   // Every dispatch inside the fill takes a while, so that the fill lasts long

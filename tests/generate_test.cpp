@@ -127,13 +127,17 @@ TEST_F(GenerateTest, PatternsAreSymmetricAndAnalysed) {
 //   37 cells, seed 305: 16 pairs, 128 words before the thinning, the most
 //     that is not given up;
 //   61 cells (a maximised window), seed 7: made on the centred square of
-//     37 cells, columns and rows 12 to 48.
+//     37 cells, columns and rows 12 to 48;
+//   39 cells, seed 11: the first field beyond the square, which leaves
+//     column and row 0 and 38 empty (on the whole field the same seed
+//     gives 80 words).
 TEST_F(GenerateTest, FixedSeedsGiveTheModelsPatterns) {
   struct Case { int field; std::uint32_t seed; PatternSummary pattern; } cases[] = {
       {21, 3, {18, 149, 0xcc7e5fd01ba97006ull}},
       {37, 305, {92, 504, 0xc747c45577899601ull}},
       {21, 4242, {40, 208, 0x14d66def69942b39ull}},
       {61, 7, {56, 380, 0x90b9ab1a3899c451ull}},
+      {39, 11, {72, 488, 0xd270bafd366f58b1ull}},
   };
   for (const auto& c : cases) {
     FieldOf(c.field);

@@ -64,3 +64,25 @@ PatternSummary SummariseField() {
   s.hash = h;
   return s;
 }
+
+std::string LengthListsDiffer() {
+  for (int len = 1; len <= kMaxAnswerLength; ++len) {
+    std::vector<int> want, have;
+    for (int i = 1; i <= DictCount; ++i) {
+      const std::string e = DictEntries[i].str();
+      if (e.find(' ') == static_cast<std::size_t>(len)) want.push_back(i);
+    }
+    if (DictLengthFirst[len] > DictLengthFirst[len + 1] || DictLengthFirst[len + 1] > kDictCapacity)
+      return "the list of length " + std::to_string(len) + " has no sound bounds";
+    for (int p = DictLengthFirst[len]; p < DictLengthFirst[len + 1]; ++p) have.push_back(DictByLength[p]);
+    if (want != have) {
+      std::string s = "length " + std::to_string(len) + ": the store has";
+      for (int i : want) s += " " + std::to_string(i);
+      s += ", the list";
+      for (int i : have) s += " " + std::to_string(i);
+      return s;
+    }
+  }
+  if (DictLengthFirst[1] != 0) return "the lists do not start at the first place";
+  return "";
+}

@@ -29,3 +29,9 @@ PatternSummary SummariseField();
 inline std::ostream& operator<<(std::ostream& o, const PatternSummary& s) {
   return o << "{" << s.words << " words, " << s.cells << " cells, hash 0x" << std::hex << s.hash << std::dec << "}";
 }
+
+// Whether the store's lists of entries by answer length hold, for every
+// length, exactly the indices 1..DictCount of the entries with an answer of
+// that length, in store order, worked out here from the entries themselves.
+// Empty when they do; otherwise what differs.
+std::string LengthListsDiffer();
