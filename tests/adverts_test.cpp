@@ -693,4 +693,31 @@ TEST_F(AdvertsTest, ClipWhoseStreamFailsClosesItsWindow) {
   }
 }
 
+// A clip the decoders cannot read raises the player's error box. Nothing of
+// that failure reaches the next clip: it opens without an error and plays
+// to its end, after each such failure.
+TEST_F(AdvertsTest, ClipAfterAnUndecodableOnePlays) {
+  dir.Write("rek/clip.mpg", AssetBytes("rek/klip.mpg"));
+  dir.Write("rek/bad.mpg", std::string("\x00\x00\x01\xBA", 4) + "mpeg, but no picture in it");
+  List({"bad.mpg     Линии!", "clip.mpg    дерев!"});
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    {
+      ModalAnswerer answer;
+      answer.Press("OK");
+      ClickRow(3);
+      Pump(50);
+      ASSERT_EQ(answer.Texts.size(), 1u);
+    }
+    ClickRow(2);  // an error box here would be one nobody expects
+    QWidget* window = Form1->MediaPlayer1.VideoWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Form1->MediaPlayer1.LastOpened, "clip.mpg");
+    EXPECT_TRUE(window->isVisible());
+    for (int waited = 0; window->isVisible() && waited < 10000; waited += 20) Pump(20);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Form1->MediaPlayer1.Player()->error(), QMediaPlayer::NoError);
+  }
+}
+
 }  // namespace
