@@ -463,15 +463,18 @@ class TMediaPlayer {
   // cannot be opened, and for a clip (.mpg) also when it cannot be decoded.
   void Open();
   // Starts playing and returns at once; silent without a sound device. A
-  // clip shows its picture in a video window of its own, which closes at
-  // the clip's end or when the next file is opened.
+  // clip shows its picture in a video window of its own beside the main
+  // window, which closes at the clip's end, when its stream fails or when
+  // the next file is opened; its close box stops the clip.
   void Play();
   void Stop();
 
   // Platform side: the clips' video window and the sink that feeds it its
-  // frames, made at the first clip (null before).
+  // frames, made at the first clip, and the player behind it, made at the
+  // first file played (null before).
   class QWidget* VideoWindow() const;
   class QVideoSink* VideoSink() const;
+  class QMediaPlayer* Player() const;
   // The last file opened and how many times Play ran (for tests).
   std::string LastOpened;
   int PlayCount = 0;

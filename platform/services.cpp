@@ -2,9 +2,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include <QApplication>
 #include <QAudioOutput>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QDesktopServices>
@@ -20,6 +22,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
@@ -195,39 +198,99 @@ bool TColorDialog::Execute() {
 // ---- Media player ----
 
 namespace {
+// A clip's window opens beside the main window: on its right where the
+// screen has room for it, else on its left, its top at the main window's
+// top; never out of the screen.
+void PlaceBesideMainWindow(QWidget* w) {
+  QWidget* main = Application.MainForm ? Application.MainForm->Widget() : QApplication::activeWindow();
+  if (!main || !main->isVisible()) return;
+  const QRect frame = main->frameGeometry();
+  const QScreen* screen = main->screen();
+  const QRect room = screen ? screen->availableGeometry() : frame;
+  const QSize size = w->size();
+  constexpr int kGap = 8;
+  int x = frame.right() + 1 + kGap;
+  if (x + size.width() > room.right() + 1 && frame.left() - kGap - size.width() >= room.left())
+    x = frame.left() - kGap - size.width();
+  x = std::max(room.left(), std::min(x, room.right() + 1 - size.width()));
+  const int y = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - size.height()));
+  w->move(x, y);
+}
+
 // The clips' window: it paints each frame the player hands to its sink,
 // scaled to the window. Painting the frames ourselves, in software, shows
 // the picture on every display, also where no accelerated video output
 // works (a virtual X server, a remote desktop).
+//
+// The sink hands a frame over on the main thread while GStreamer's
+// streaming thread waits for the handler to return, and only for a fraction
+// of a second: a frame held up longer fails the stream, which then shows
+// nothing more and never ends. So the handler only keeps the frame; it is
+// turned into a picture when the window paints, outside that wait.
 class ClipWindow : public QWidget {
  public:
-  ClipWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowDoesNotAcceptFocus) {
+  explicit ClipWindow(std::function<void()> closed)
+      : QWidget(nullptr, Qt::Tool | Qt::WindowDoesNotAcceptFocus), closed_(std::move(closed)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    WarmConverter();
     QObject::connect(&sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
       if (!f.isValid()) return;
-      frame_ = f.toImage();
+      frame_ = f;
+      image_ = QImage();
       // A clip's window takes the size of its picture.
-      if (!sized_) resize(frame_.size());
-      sized_ = true;
+      if (!sized_) {
+        sized_ = true;
+        const QSize size = f.size();
+        QMetaObject::invokeMethod(
+            this,
+            [this, size] {
+              resize(size);
+              PlaceBesideMainWindow(this);
+            },
+            Qt::QueuedConnection);
+      }
       update();
     });
   }
   QVideoSink sink;
+  // Forgets the last clip's picture, before the next clip is opened.
   void Clear() {
-    frame_ = QImage();
+    frame_ = QVideoFrame();
+    image_ = QImage();
     sized_ = false;
   }
  protected:
   void paintEvent(QPaintEvent*) override {
+    if (image_.isNull() && frame_.isValid()) image_ = frame_.toImage();
     QPainter p(this);
-    if (frame_.isNull()) p.fillRect(rect(), Qt::black);
-    else p.drawImage(rect(), frame_);
+    if (image_.isNull()) p.fillRect(rect(), Qt::black);
+    else p.drawImage(rect(), image_);
+  }
+  // The close box ends the clip, its sound as well as its picture.
+  void closeEvent(QCloseEvent* e) override {
+    if (closed_) closed_();
+    QWidget::closeEvent(e);
   }
  private:
-  QImage frame_;
+  // The first conversion of a frame in a process sets up the converter (on
+  // most displays a graphics context and its shaders), which takes long on
+  // a slow or busy machine. Done here, before the first clip plays, it does
+  // not hold up the clip's first frames; the format is the one MPEG
+  // decoders give.
+  static void WarmConverter() {
+    QVideoFrame f(QVideoFrameFormat(QSize(16, 16), QVideoFrameFormat::Format_YUV420P));
+    if (!f.map(QVideoFrame::WriteOnly)) return;
+    for (int plane = 0; plane < f.planeCount(); ++plane) std::memset(f.bits(plane), 128, f.mappedBytes(plane));
+    f.unmap();
+    (void)f.toImage();
+  }
+  std::function<void()> closed_;
+  QVideoFrame frame_;
+  QImage image_;  // frame_ as a picture, made at the first paint after it came
   bool sized_ = false;
 };
+
 }  // namespace
 
 struct TMediaPlayer::Impl {
@@ -235,6 +298,11 @@ struct TMediaPlayer::Impl {
   QAudioOutput* audio = nullptr;
   ClipWindow* video = nullptr;
   bool clip = false;  // the file open is a clip, with a picture to show
+  bool opening = false;  // inside Open, which reports a failure itself
+  // The player's last file failed. Messages of that failure can still be
+  // on their way and would be taken for the next file's, so the next file
+  // gets a new player.
+  bool failed = false;
 };
 
 namespace {
@@ -259,6 +327,7 @@ TMediaPlayer::~TMediaPlayer() {
 
 QWidget* TMediaPlayer::VideoWindow() const { return impl_->video; }
 QVideoSink* TMediaPlayer::VideoSink() const { return impl_->video ? &impl_->video->sink : nullptr; }
+QMediaPlayer* TMediaPlayer::Player() const { return impl_->player; }
 
 namespace {
 
@@ -327,11 +396,25 @@ void TMediaPlayer::Open() {
     if (impl_->player) impl_->player->setSource(QUrl());
     return;
   }
+  if (impl_->player && impl_->failed) {
+    delete impl_->player;
+    impl_->player = nullptr;
+  }
+  impl_->failed = false;
   if (!impl_->player) {
     impl_->player = new QMediaPlayer;
+    if (impl_->audio) impl_->player->setAudioOutput(impl_->audio);
+    if (impl_->video) impl_->player->setVideoOutput(&impl_->video->sink);
     // The clip's window closes when the clip has played to its end.
     QObject::connect(impl_->player, &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus s) {
       if (s == QMediaPlayer::EndOfMedia && impl_->video) impl_->video->hide();
+    });
+    // A stream that fails while it plays (a decoder or the sink giving up)
+    // delivers nothing more and never reaches its end. It is ended as at
+    // its end: the player stopped and the window closed.
+    QObject::connect(impl_->player, &QMediaPlayer::errorOccurred, [this] {
+      impl_->failed = true;
+      if (!impl_->opening) Stop();
     });
   }
   if (!silent && !impl_->audio) {
@@ -339,11 +422,16 @@ void TMediaPlayer::Open() {
     impl_->player->setAudioOutput(impl_->audio);
   }
   if (impl_->clip && !impl_->video) {
-    impl_->video = new ClipWindow;
+    impl_->video = new ClipWindow([this] {
+      if (impl_->player) impl_->player->stop();
+    });
     impl_->video->setWindowTitle(ToQ(Application.Title));
     impl_->player->setVideoOutput(&impl_->video->sink);
   }
+  if (impl_->video) impl_->video->Clear();
+  impl_->opening = true;
   impl_->player->setSource(QUrl::fromLocalFile(path));
+  impl_->opening = false;
   if (!impl_->clip) return;
 
   // A clip is opened whole before Open returns, so that one the decoders
@@ -364,11 +452,14 @@ void TMediaPlayer::Open() {
   QObject::connect(&limit, &QTimer::timeout, &wait, [&] { wait.quit(); });
   if (!settled()) {
     limit.start(5000);
+    impl_->opening = true;
     wait.exec(QEventLoop::ExcludeUserInputEvents);
+    impl_->opening = false;
   }
   if (impl_->player->error() != QMediaPlayer::NoError ||
       impl_->player->mediaStatus() == QMediaPlayer::InvalidMedia) {
     impl_->player->setSource(QUrl());
+    impl_->failed = true;
     throw EMCIDeviceError(kCannotPlay);
   }
 }
@@ -378,9 +469,10 @@ void TMediaPlayer::Play() {
   if (!impl_->player || impl_->player->source().isEmpty()) return;
   impl_->player->play();
   if (impl_->clip && impl_->video && impl_->player->hasVideo()) {
+    // The file may tell the picture's size; else the first frame does.
     const QSize size = impl_->player->metaData().value(QMediaMetaData::Resolution).toSize();
-    impl_->video->Clear();
     impl_->video->resize(size.isValid() && !size.isEmpty() ? size : QSize(320, 240));
+    PlaceBesideMainWindow(impl_->video);
     impl_->video->show();
   }
 }

@@ -8,11 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMediaPlayer>
+#include <QScreen>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <memory>
 #include <random>
+#include <xcb/xcb.h>
 #include <set>
 
 #include "files/helpsound.h"
@@ -93,6 +98,53 @@ class AdvertsTest : public ::testing::Test {
   ScratchFolder dir;
   ModalAnswerer unexpected{4000};  // a box nobody expects fails the test
 };
+
+// Where a window's client area lies on the screen: on an X server as the
+// server has it (the window manager may have placed it anywhere), elsewhere
+// as the window system was told.
+QRect ScreenRect(QWidget* w) {
+  Settle();
+  if (!OnX11()) return w->geometry();
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11->connection();
+  const auto win = static_cast<xcb_window_t>(w->winId());
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, win), nullptr);
+  if (!g) return {};
+  xcb_translate_coordinates_reply_t* t =
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, win, g->root, 0, 0), nullptr);
+  QRect r;
+  if (t) r = QRect(t->dst_x, t->dst_y, g->width, g->height);
+  std::free(t);
+  std::free(g);
+  return r;
+}
+
+// Presses a window's close box: on an X server the window manager is asked
+// to close the window, as a click on its title bar asks it; elsewhere the
+// window gets the close request itself.
+void PressCloseBox(QWidget* w) {
+  if (!OnX11()) {
+    w->close();
+    return;
+  }
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11->connection();
+  const char name[] = "_NET_CLOSE_WINDOW";
+  xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+  ASSERT_NE(a, nullptr);
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = static_cast<xcb_window_t>(w->winId());
+  ev.type = a->atom;
+  ev.data.data32[0] = XCB_CURRENT_TIME;
+  ev.data.data32[1] = 2;  // from a pager or a task bar: honoured at once
+  std::free(a);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&ev));
+  xcb_flush(c);
+}
 
 // The words of the small crossword, by Grid1 row: 0 слово " Единица речи",
 // 1 книга " Её читают", 2 сук " Ветка дерева", 3 оси " Линии вращения",
@@ -575,7 +627,9 @@ TEST_F(AdvertsTest, ClipShowsItsPictureInAVideoWindow) {
   EXPECT_TRUE(window->isWindow());
   int frames = 0;
   QSize frameSize;
-  QObject::connect(Form1->MediaPlayer1.VideoSink(), &QVideoSink::videoFrameChanged, window,
+  // The counting ends with the test: later clips' frames must not reach it.
+  QObject counting;
+  QObject::connect(Form1->MediaPlayer1.VideoSink(), &QVideoSink::videoFrameChanged, &counting,
                    [&](const QVideoFrame& f) {
                      if (!f.isValid()) return;
                      ++frames;
@@ -620,6 +674,142 @@ TEST_F(AdvertsTest, ClipShowsItsPictureInAVideoWindow) {
     EXPECT_EQ(answer.Texts[0].rfind("The specified file cannot be played", 0), 0u) << answer.Texts[0];
   }
   EXPECT_FALSE(window->isVisible());
+}
+
+// The clip's window opens beside the main window, not over it and not in a
+// corner of the screen; its close box ends the clip, sound and all, as the
+// clip's end does.
+TEST_F(AdvertsTest, ClipWindowOpensBesideTheMainWindowAndItsCloseBoxStopsTheClip) {
+  dir.Write("rek/clip.mpg", AssetBytes("rek/klip.mpg"));
+  List({"clip.mpg    дерев!"});
+  QWidget* main = Form1->Widget();
+  // The main window where the screen has room on its right, and where it
+  // has room only on its left.
+  const QRect screen = main->screen()->availableGeometry();
+  const QPoint before = main->pos();
+  for (bool right : {true, false}) {
+    SCOPED_TRACE(right ? "room on the right" : "room on the left");
+    main->move(right ? screen.left() + 40 : screen.right() - main->frameGeometry().width() - 40, screen.top() + 60);
+    ShowMainWindow();
+    ClickRow(0);
+    ClickRow(2);
+    // Held still, so that the clip is still there when the close box is
+    // pressed, however slowly this machine gets there.
+    QMediaPlayer* player = Form1->MediaPlayer1.Player();
+    ASSERT_NE(player, nullptr);
+    player->pause();
+    QWidget* window = Form1->MediaPlayer1.VideoWindow();
+    ASSERT_NE(window, nullptr);
+    if (OnX11()) ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    ASSERT_TRUE(window->isVisible());
+    // It takes the size of the clip's picture with the first frame.
+    for (int waited = 0; window->size() != QSize(160, 120) && waited < 5000; waited += 20) Pump(20);
+    ASSERT_EQ(window->size(), QSize(160, 120));
+    const QRect m = ScreenRect(main), v = ScreenRect(window);
+    ASSERT_FALSE(v.isEmpty());
+    EXPECT_FALSE(v.intersects(m)) << "over the main window";
+    if (right) {
+      EXPECT_GT(v.left(), m.right());
+      EXPECT_LT(v.left() - m.right(), 40) << "not beside the main window";
+    } else {
+      EXPECT_LT(v.right(), m.left());
+      EXPECT_LT(m.left() - v.right(), 40) << "not beside the main window";
+    }
+    EXPECT_LT(std::abs(v.top() - m.top()), 40);
+    EXPECT_TRUE(screen.contains(v));
+    // The main window keeps the keyboard.
+    EXPECT_TRUE(Form1->Grid1.Focused());
+
+    ASSERT_EQ(player->playbackState(), QMediaPlayer::PausedState);
+    PressCloseBox(window);
+    for (int waited = 0; window->isVisible() && waited < 5000; waited += 20) Pump(20);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(player->playbackState(), QMediaPlayer::StoppedState) << "the clip plays on behind a closed window";
+  }
+  main->move(before);
+  ShowMainWindow();
+}
+
+// A clip's stream that fails while it plays delivers no more frames and
+// never reaches its end. Its window closes and the player stops, as at a
+// clip's end, and the next clip plays as if nothing had happened. The
+// stream is made to fail as a slow machine once made it: the sink hands a
+// frame to its handlers while GStreamer's streaming thread waits, a fraction
+// of a second at most, and a handler that keeps it far longer (here a
+// whole second and a half) fails the stream.
+TEST_F(AdvertsTest, ClipWhoseStreamFailsClosesItsWindow) {
+  dir.Write("rek/clip.mpg", AssetBytes("rek/klip.mpg"));
+  List({"clip.mpg    дерев!"});
+  ClickRow(2);
+  QWidget* window = Form1->MediaPlayer1.VideoWindow();
+  QMediaPlayer* player = Form1->MediaPlayer1.Player();
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(player, nullptr);
+  ASSERT_TRUE(window->isVisible());
+  bool held = false;
+  auto holding = std::make_unique<QObject>();
+  QObject::connect(Form1->MediaPlayer1.VideoSink(), &QVideoSink::videoFrameChanged, holding.get(),
+                   [&](const QVideoFrame& f) {
+                     if (!f.isValid() || held) return;
+                     held = true;
+                     QThread::msleep(1500);
+                   });
+  for (int waited = 0; window->isVisible() && waited < 10000; waited += 20) Pump(20);
+  ASSERT_TRUE(held);
+  EXPECT_NE(player->error(), QMediaPlayer::NoError) << "the stream did not fail";
+  EXPECT_FALSE(window->isVisible()) << "the window stays after the stream failed";
+  EXPECT_EQ(player->playbackState(), QMediaPlayer::StoppedState);
+  EXPECT_TRUE(Form1->Grid1.Focused());
+  holding.reset();
+
+  // A clip whose data break off in the middle plays up to there and ends.
+  const std::string whole = AssetBytes("rek/klip.mpg");
+  dir.Write("rek/cut.mpg", whole.substr(0, whole.size() / 2));
+  List({"cut.mpg     дерев!", "clip.mpg    Линии!"});
+  // And after either, the whole clip plays from its start to its end.
+  for (int row : {2, 3}) {
+    SCOPED_TRACE(row == 2 ? "the cut clip" : "the whole clip");
+    int frames = 0;
+    QObject counting;
+    QObject::connect(Form1->MediaPlayer1.VideoSink(), &QVideoSink::videoFrameChanged, &counting,
+                     [&](const QVideoFrame& f) { frames += f.isValid(); });
+    ClickRow(0);
+    ClickRow(row);
+    player = Form1->MediaPlayer1.Player();
+    EXPECT_EQ(player->error(), QMediaPlayer::NoError);
+    EXPECT_TRUE(window->isVisible());
+    for (int waited = 0; window->isVisible() && waited < 10000; waited += 20) Pump(20);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(player->playbackState(), QMediaPlayer::StoppedState);
+    EXPECT_GT(frames, 0);
+  }
+}
+
+// A clip the decoders cannot read raises the player's error box. Nothing of
+// that failure reaches the next clip: it opens without an error and plays
+// to its end, after each such failure.
+TEST_F(AdvertsTest, ClipAfterAnUndecodableOnePlays) {
+  dir.Write("rek/clip.mpg", AssetBytes("rek/klip.mpg"));
+  dir.Write("rek/bad.mpg", std::string("\x00\x00\x01\xBA", 4) + "mpeg, but no picture in it");
+  List({"bad.mpg     Линии!", "clip.mpg    дерев!"});
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    {
+      ModalAnswerer answer;
+      answer.Press("OK");
+      ClickRow(3);
+      Pump(50);
+      ASSERT_EQ(answer.Texts.size(), 1u);
+    }
+    ClickRow(2);  // an error box here would be one nobody expects
+    QWidget* window = Form1->MediaPlayer1.VideoWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Form1->MediaPlayer1.LastOpened, "clip.mpg");
+    EXPECT_TRUE(window->isVisible());
+    for (int waited = 0; window->isVisible() && waited < 10000; waited += 20) Pump(20);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Form1->MediaPlayer1.Player()->error(), QMediaPlayer::NoError);
+  }
 }
 
 }  // namespace
