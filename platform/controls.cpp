@@ -46,8 +46,28 @@ class KeyPreviewFilter : public QObject {
     // on the stack), and its release may come while the handler still runs
     // a dialog or a build, or never, so neither the address alone nor the
     // release can tell a new press from the walk of the old one.
+    // Qt calls the application's filters from a list it walks by index, and
+    // a filter installed meanwhile (a tooltip's, the first time one shows;
+    // any other part of the program's) goes in at the front: the filter
+    // that was running moves up one place and is called again at once with
+    // the same event and receiver. That call is no new press and is let
+    // through as the first was. It can come only until the receiver's own
+    // filters run, which end the application's list.
+    if (ev == passed_ && obj == passedTo_) return false;
+    passed_ = nullptr;
     if (ev->type() == QEvent::KeyRelease) walking_ = nullptr;
     if (ev->type() != QEvent::KeyPress) return false;
+    const bool swallowed = Filter(obj, ev);
+    if (!swallowed) {
+      passed_ = ev;
+      passedTo_ = obj;
+      obj->installEventFilter(&listEnd_);
+    }
+    return swallowed;
+  }
+
+ private:
+  bool Filter(QObject* obj, QEvent* ev) {
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w) return false;
     auto* ke = static_cast<QKeyEvent*>(ev);
@@ -67,7 +87,6 @@ class KeyPreviewFilter : public QObject {
     return swallowed;
   }
 
- private:
   // Hands the key to the form's handlers; true when the form swallowed it.
   static bool Deliver(QWidget* w, QKeyEvent* ke) {
     // A combo box's open list is a window of its own; the keys typed there
@@ -109,17 +128,49 @@ class KeyPreviewFilter : public QObject {
     return ch && !form->DeliverKeyPress(ch);
   }
 
+  // Sees the press at its receiver once the application's filters are done.
+  class ListEnd : public QObject {
+   public:
+    explicit ListEnd(KeyPreviewFilter* f) : f_(f) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+      o->removeEventFilter(this);
+      if (e == f_->passed_ && o == f_->passedTo_) f_->passed_ = nullptr;
+      return false;
+    }
+   private:
+    KeyPreviewFilter* f_;
+  };
+  const QEvent* passed_ = nullptr;  // the press let through last, and to whom
+  const QObject* passedTo_ = nullptr;
+  ListEnd listEnd_{this};
   const QEvent* walking_ = nullptr;  // the press whose walk to the window goes on
   QPointer<QWidget> lastReceiver_;     // the widget that had it last
 };
 
-void EnsureKeyFilter() {
+}  // namespace
+
+void InstallPaintThrottle();
+
+void InstallEventRouting() {
   static KeyPreviewFilter* filter = nullptr;
   if (!filter && qApp) {
     filter = new KeyPreviewFilter;
     qApp->installEventFilter(filter);
+    InstallPaintThrottle();
+    // A window looks the same active or not, as on the original platform:
+    // Qt repaints every widget whose colours differ between the two when
+    // the activation changes, which would be a repaint of the forms'
+    // surfaces that no window event asked for.
+    QPalette p = QApplication::palette();
+    for (int r = 0; r < QPalette::NColorRoles; ++r) {
+      const auto role = static_cast<QPalette::ColorRole>(r);
+      p.setBrush(QPalette::Inactive, role, p.brush(QPalette::Active, role));
+    }
+    QApplication::setPalette(p);
   }
 }
+
+namespace {
 
 // The window's paint boxes that are shown. PaintWidget has no meta-object
 // of its own, so Qt's search by class would take every child widget.
@@ -220,14 +271,34 @@ bool FormWidget::eventFilter(QObject* o, QEvent* e) {
     QT_WARNING_DISABLE_DEPRECATED
     const QRegion r = static_cast<QExposeEvent*>(e)->region();
     QT_WARNING_POP
-    if (windowHandle()->isExposed() && !r.isEmpty()) {
-      update(r);
-      // An opaque child under the region is not painted for the window's
-      // request alone; it is asked itself.
-      for (PaintWidget* p : ShownPaintBoxes(this)) p->update(r.translated(-p->mapTo(this, QPoint(0, 0))) & p->rect());
-    }
+    if (windowHandle()->isExposed() && !r.isEmpty()) RepaintSurface(r);
   }
   return false;
+}
+void FormWidget::RepaintSurface(const QRegion& r) {
+  update(r);
+  for (PaintWidget* p : ShownPaintBoxes(this)) p->update(r.translated(-p->mapTo(this, QPoint(0, 0))) & p->rect());
+}
+
+void SetCover(QWidget* w, Cover c) { w->setProperty("velkorCover", static_cast<int>(c)); }
+bool CoversForm(const QWidget* w) {
+  switch (static_cast<Cover>(w->property("velkorCover").toInt())) {
+    case Cover::Box: return true;
+    case Cover::Picture: {
+      auto* l = qobject_cast<const QLabel*>(w);
+      const QSize picture = l ? l->pixmap().size() : QSize();
+      return picture.width() >= w->width() && picture.height() >= w->height();
+    }
+    case Cover::None: break;
+  }
+  return false;
+}
+void RepaintHeldSurfaces() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* fw = dynamic_cast<FormWidget*>(w); fw && !fw->pendingPaint_.isEmpty()) {
+      fw->RepaintSurface(fw->pendingPaint_);
+      fw->pendingPaint_ = QRegion();
+    }
 }
 void FormWidget::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
@@ -281,11 +352,13 @@ void WatchAsProgramWindow(QWidget* w) {
   w->installEventFilter(watcher);
 }
 
-// A window hidden (closed, minimised) is no longer the active one: showing it
-// again activates it anew.
+// A window the program hides (closed, hidden) is no longer the active one:
+// showing it again activates it anew. Minimised and restored by the user
+// (Qt's spontaneous hide and show), it stays what it was, as on a switch to
+// another program and back: no active form has changed.
 void FormWidget::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
-  if (g_activeForm == form_) g_activeForm = nullptr;
+  if (!e->spontaneous() && g_activeForm == form_) g_activeForm = nullptr;
 }
 
 void FormWidget::changeEvent(QEvent* e) {
@@ -294,7 +367,7 @@ void FormWidget::changeEvent(QEvent* e) {
 }
 
 TForm::TForm() {
-  EnsureKeyFilter();
+  InstallEventRouting();
   auto* w = new FormWidget(this);
   w->setAutoFillBackground(true);
   Init(w, nullptr);
@@ -343,6 +416,7 @@ void TForm::SetColor(TColor c) {
   pal.setColor(QPalette::Window, ToQColor(c));
   widget_->setPalette(pal);
 }
+void TForm::SetMinClientSize(int w, int h) { widget_->setMinimumSize(w, h); }
 void TForm::SetFixedSize(bool fixed) {
   if (fixed) widget_->setFixedSize(widget_->size());
 }
@@ -386,18 +460,39 @@ bool TForm::DeliverKeyPress(char key) {
   Guard([&] { FormKeyPress(key); });
   return key != 0;
 }
-// The window's paint handler draws on its paint boxes, and what it draws
-// elsewhere is clipped away, so it runs only for a repaint whose region
-// meets one of them (a label shown or the word list redrawn beside the
-// field does not run it). The region itself counts, not its bounding box:
-// the status line together with the word list does not make the field.
+// When a form's paint handler runs. The handler redraws the whole field, so
+// the region only decides whether it runs, never what it draws:
+//
+//   window event                                 FormPaint of the form
+//   -------------------------------------------  -------------------------
+//   the form shown, uncovered or resized         runs
+//   a label, image, bevel, paint box or speed    runs (the control has no
+//     button shown, hidden, moved or redrawn       window; its box is the
+//                                                  form's surface)
+//   a panel, the word list, an edit, a combo or  does not run: the control
+//     check box, the progress bar redrawn          paints itself
+//   a paint box's canvas drew                    does not run: the screen
+//                                                  shows the drawing at once
+//   any of these during a pause without events   runs after the pause
+//
+// A part of the region counts only where it is the form's own surface: not
+// under a shown windowed control, nor under a shown opaque graphic control
+// (a label, which fills its box; an image whose picture covers its box).
+QRegion FormSurface(QWidget* form, QRegion region) {
+  for (QObject* o : form->children()) {
+    auto* c = qobject_cast<QWidget*>(o);
+    if (c && !c->isWindow() && c->isVisible() && CoversForm(c)) region -= c->geometry();
+  }
+  return region;
+}
+
 void TForm::DeliverPaint(const QRegion& region) {
-  bool touchesPaintBox = false;
-  for (PaintWidget* p : ShownPaintBoxes(widget_))
-    if (region.intersects(QRect(p->mapTo(widget_, QPoint(0, 0)), p->size()))) touchesPaintBox = true;
-  // A window with a canvas of its own paints all of it every time, on a
-  // background cleared to the window's colour as the screen would be.
-  if (!touchesPaintBox && !canvasImage_) return;
+  const QRegion surface = FormSurface(widget_, region);
+  if (surface.isEmpty()) return;
+  if (EventsPaused()) {
+    static_cast<FormWidget*>(widget_)->pendingPaint_ += surface;
+    return;
+  }
   if (canvasImage_) canvasImage_->fill(widget_->palette().color(QPalette::Window));
   painting_ = true;
   Guard([&] { FormPaint(); });
@@ -530,13 +625,20 @@ TLabel::TLabel(TControl* parent) {
   auto* l = new QLabel;
   l->setTextFormat(Qt::PlainText);
   l->setAttribute(Qt::WA_TransparentForMouseEvents);
+  SetCover(l, Cover::Box);
   Init(l, parent);
 }
 void TLabel::SetCaption(std::string_view text) {
   caption_ = std::string(text);
   auto* l = static_cast<QLabel*>(widget_);
   l->setText(ToQ(text));
-  l->adjustSize();
+  // The box fits the text. A label on screen keeps the box it covered: the
+  // label repaints it, and a box shrunk would hand the strip it left to the
+  // window's paint handler (after clearing the field, the repaint would wipe
+  // the mark just drawn on it).
+  const QSize fit = l->sizeHint();
+  if (l->isVisible()) l->resize(std::max(fit.width(), l->width()), std::max(fit.height(), l->height()));
+  else l->resize(fit);
 }
 void TLabel::SetFontColor(TColor c) {
   font_.Color = c;
@@ -547,6 +649,7 @@ TProgressBar::TProgressBar(TControl* parent) {
   auto* p = new QProgressBar;
   p->setRange(0, 1000);
   p->setTextVisible(false);
+  SetCover(p, Cover::Box);
   Init(p, parent);
 }
 void TProgressBar::SetPosition(int v) {
@@ -581,6 +684,7 @@ TPanel::TPanel(TControl* parent) {
   auto* f = new PanelWidget(this);
   f->setFrameStyle(QFrame::Panel | QFrame::Raised);
   f->setAutoFillBackground(true);
+  SetCover(f, Cover::Box);
   Init(f, parent);
 }
 void TPanel::SetColor(TColor c) {
@@ -649,6 +753,7 @@ TEdit::TEdit(TControl* parent) {
   QObject::connect(e, &QLineEdit::textChanged, [this] {
     if (OnChange) Guard([&] { OnChange(); });
   });
+  SetCover(e, Cover::Box);
   Init(e, parent);
 }
 void TEdit::SetText(std::string_view text) { static_cast<QLineEdit*>(widget_)->setText(ToQ(text)); }
@@ -699,6 +804,7 @@ TComboBox::TComboBox(TControl* parent) {
   QObject::connect(c, &QComboBox::editTextChanged, [this] {
     if (OnChange) Guard([&] { OnChange(); });
   });
+  SetCover(c, Cover::Box);
   Init(c, parent);
 }
 void TComboBox::SetItems(const std::vector<std::string>& items) {
@@ -744,7 +850,11 @@ class UpDownWidget : public QWidget {
   QToolButton *up_, *down_;
 };
 
-TUpDown::TUpDown(TControl* parent) { Init(new UpDownWidget(this), parent); }
+TUpDown::TUpDown(TControl* parent) {
+  auto* u = new UpDownWidget(this);
+  SetCover(u, Cover::Box);
+  Init(u, parent);
+}
 void TUpDown::SetRange(int lo, int hi) {
   min_ = lo;
   max_ = hi;
@@ -768,6 +878,7 @@ TCheckBox::TCheckBox(TControl* parent) {
   QObject::connect(c, &QCheckBox::clicked, [this] {
     if (OnClick) Guard([&] { OnClick(); });
   });
+  SetCover(c, Cover::Box);
   Init(c, parent);
 }
 void TCheckBox::SetCaption(std::string_view text) { static_cast<QCheckBox*>(widget_)->setText(ToQ(text)); }

@@ -159,6 +159,8 @@ class TForm : public TControl {
   int ClientHeight() const { return Height(); }
   void SetColor(TColor c);
   void SetFixedSize(bool fixed);
+  // The least client area the user can shrink the window to.
+  void SetMinClientSize(int w, int h);
   // A small window that stays above the others, with only a close box in
   // its title bar (the palette and the advertisement windows).
   void SetStaysOnTop();

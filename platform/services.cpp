@@ -34,6 +34,7 @@ extern "C" {
 #include "platform/qtbridge.h"
 #include "platform/rtl.h"
 #include "platform/text.h"
+#include "platform/widgets.h"
 
 // ---- Pictures ----
 
@@ -97,6 +98,7 @@ QImage DecodeJpeg(const std::string& hostPath) {
 TImage::TImage(TControl* parent) {
   auto* l = new QLabel;
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  SetCover(l, Cover::Picture);
   Init(l, parent);
 }
 TImage::~TImage() = default;

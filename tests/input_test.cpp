@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWindow>
 #include <filesystem>
+#include <memory>
 
 #include "dictionary/dictfile.h"
 #include "mainwindow/drawing.h"
@@ -99,6 +100,57 @@ TEST(KeyDelivery, EveryPressReachesTheHandlerOnce) {
   form.keys.clear();
   for (int i = 0; i < 3; ++i) SendPress(form.Widget(), Qt::Key_F2);
   EXPECT_EQ(form.keys, std::vector<std::uint16_t>(3, VK_F2));
+  form.Widget()->hide();
+}
+
+// Some other part installs an application event filter while a key's
+// handler runs (a tooltip shown for the first time, a helper made on first
+// use): the press still reaches the handler once, on its way to the
+// focused control and up to the window alike.
+class FilterInstallingForm : public KeyForm {
+ public:
+  void FormKeyDown(std::uint16_t& key) override {
+    KeyForm::FormKeyDown(key);
+    if (keys.size() > 1) return;  // during the first press only
+    for (int i = 0; i < installs; ++i) {
+      filters.push_back(std::make_unique<QObject>());
+      qApp->installEventFilter(filters.back().get());
+    }
+  }
+  void FormKeyPress(char& key) override { chars.push_back(key); }
+  int installs = 1;
+  std::vector<std::unique_ptr<QObject>> filters;
+  std::string chars;
+};
+
+TEST(KeyDelivery, AFilterInstalledDuringTheHandlerDoesNotRepeatThePress) {
+  FilterInstallingForm form;
+  form.Widget()->show();
+  form.edit.SetFocus();
+  Pump(20);
+  struct Case { const char* name; int installs; bool focused; Qt::Key key; } cases[] = {
+      {"one filter, key walking up from the field", 1, true, Qt::Key_F5},
+      {"two filters in one press", 2, true, Qt::Key_F5},
+      {"a letter the field takes", 1, true, Qt::Key_A},
+      {"nothing focused", 1, false, Qt::Key_F6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.keys.clear();
+    form.chars.clear();
+    form.installs = c.installs;
+    if (c.focused) form.edit.SetFocus();
+    else form.edit.Widget()->clearFocus();
+    Pump(5);
+    QWidget* target = c.focused ? form.edit.Widget() : form.Widget();
+    for (int i = 0; i < 3; ++i) {
+      QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.key == Qt::Key_A ? QStringLiteral("a") : QString());
+      QApplication::sendEvent(target, &press);
+    }
+    EXPECT_EQ(form.keys.size(), 3u);
+    if (c.key == Qt::Key_A) EXPECT_EQ(form.chars, "aaa");
+  }
+  form.filters.clear();
   form.Widget()->hide();
 }
 
