@@ -457,6 +457,84 @@ TEST_F(PageFocusTest, AnotherWindowOfTheProgramKeepsTheActivation) {
   EXPECT_EQ(QApplication::activeWindow(), &own);
 }
 
+// Waits, within a bound, until `done` holds.
+bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) Pump(20);
+  return done();
+}
+
+// A browser that comes up after the hand-over and then raises its window
+// once more, when it has loaded the page: the keyboard comes back each time.
+TEST_F(PageFocusTest, ABrowserRaisingItselfTwiceGivesTheKeyboardBack) {
+  TenWords();
+  ShowMainWindow();
+  Form1->Grid1.SetFocus();
+  Pump(20);
+  UrlRecorder urls;
+  Browser browser;
+  PressKey(Qt::Key_F1);
+  ASSERT_EQ(urls.Urls.size(), 1u);
+  for (int raise = 0; raise < 2; ++raise) {
+    SCOPED_TRACE(raise);
+    browser.Start();
+    // The browser has it for a moment (or never, where the desktop honours
+    // the hint); then the main window again.
+    WaitFor([&] { return QGuiApplication::focusWindow() == &browser.window; }, 500);
+    EXPECT_TRUE(WaitFor([] { return QApplication::activeWindow() == Form1->Widget(); }));
+    Pump(100);
+  }
+  EXPECT_EQ(QApplication::activeWindow(), Form1->Widget());
+  EXPECT_TRUE(Form1->Grid1.Focused());
+  const int k = Form1->Grid1.Row() + 1;
+  TypeText("в");
+  EXPECT_EQ(U(WordInput[k]), "в");
+}
+
+// Another program's window that was there before the page was handed over,
+// activated by the user while the browser starts: it keeps the keyboard.
+TEST_F(PageFocusTest, AWindowTheUserActivatesKeepsTheKeyboard) {
+  TenWords();
+  QWindow other;
+  other.resize(200, 100);
+  other.setPosition(650, 400);
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 3000));
+  ShowMainWindow();
+  Form1->Grid1.SetFocus();
+  Pump(20);
+  UrlRecorder urls;
+  PressKey(Qt::Key_F1);
+  ASSERT_EQ(urls.Urls.size(), 1u);
+  other.requestActivate();
+  ASSERT_TRUE(WaitFor([&] { return QGuiApplication::focusWindow() == &other; }));
+  Pump(300);
+  EXPECT_EQ(QGuiApplication::focusWindow(), &other);
+  EXPECT_EQ(QApplication::activeWindow(), nullptr);
+}
+
+// A click on the field that selects another word shows that word's
+// advertisement twice (the list click, then the mouse's own steps); its
+// page opens once.
+TEST_F(PageFocusTest, OneSelectionOpensItsPageOnce) {
+  TenWords();
+  ShowMainWindow();
+  Form1->Grid1.SetFocus();
+  Pump(20);
+  const int k = 7;
+  ASSERT_NE(Form1->Grid1.Row(), k - 1);
+  UrlRecorder urls;
+  QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnCell(WordX[k], WordY[k]));
+  Pump(50);
+  ASSERT_NE(Form1->Grid1.Row(), 0);
+  EXPECT_EQ(urls.Urls.size(), 1u);
+  // The next selection is a command of its own and opens it again.
+  QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnRow(2));
+  Pump(50);
+  EXPECT_EQ(urls.Urls.size(), 2u);
+}
+
 class SettingsFocusTest : public ClickTest {
  protected:
   void SetUp() override {
