@@ -9,6 +9,8 @@
 #include "platform/controls.h"
 
 QFont MakeQFont(const TFontSpec& f);
+// Keeps a window's title empty on the window system's side too.
+void EmptyNativeTitle(QWidget* w);
 // A window of the program that is no form (a message box): its activation
 // makes the next activation of a form count again.
 void WatchAsProgramWindow(QWidget* w);
