@@ -135,8 +135,10 @@ void SaveExportGif() {
   else ExportSuffix.clear();
   DrawExportPicture();
   CapturePaintBox();
-  DrawEmptyField();
-  DrawCrossword();
+  // The picture was drawn on the field; the field shows again what it
+  // showed before, typed answers and the highlight included, not a blank
+  // crossword that would look like lost work.
+  RedrawField();
   ChDir(PicDir());
   Screen.SetCursor(crHourGlass);
   try {

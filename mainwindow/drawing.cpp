@@ -184,6 +184,10 @@ void HighlightCurrentWord() {
 
 void RepaintAll() {
   Form1->Image2.Hide();
+  RedrawField();
+}
+
+void RedrawField() {
   DrawEmptyField();
   if (WordCount > 0) DrawCrossword();
   if (WordCount > 0 && AnswersShown == 1) DrawSolutionLetters();

@@ -17,4 +17,7 @@ void DrawSolutionLetters();
 void PaintWordsByState();
 void HighlightCurrentWord();
 void RepaintAll();
+// The field as a full repaint draws it (the crossword, the solution letters
+// or the typed answers with the highlight), leaving the reward picture be.
+void RedrawField();
 void RefreshAnswers();

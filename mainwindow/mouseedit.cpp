@@ -19,6 +19,7 @@ int CellAt(int pixel) { return pixel < 0 ? 0 : pixel / 16; }
 // the row changes, then the typing state follows word k in every state, and
 // the advertisement is chosen after the redraw.
 void SelectWordOnField(int k) {
+  OnePagePerSelection once;
   Form1->Grid1.SetRow(k - 1);
   ShowSelectedClue(k - 1);
   TypedCount = 0;

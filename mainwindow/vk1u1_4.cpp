@@ -9,6 +9,7 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1() {
   SetCaption("Velkor");
   SetClientSize(528, 451);
+  SetMinClientSize(kMinClientWidth, kMinClientHeight);
   SetFont(FontOf("MS Sans Serif", 11, clBlack));
 
   Paint.SetBounds(8, 8, 337, 337);

@@ -7,6 +7,11 @@
 class TForm1 : public TForm {
  public:
   TForm1();
+  // The least client area at which the layout shows every control whole:
+  // a field of 19 cells with the status line below it (height), and the
+  // settings panel clear of the left button bar, the right one clear of
+  // the picture between them (width).
+  static constexpr int kMinClientWidth = 523, kMinClientHeight = 417;
 
   // The field and the word list.
   TPaintBox Paint{this};

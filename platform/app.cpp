@@ -112,6 +112,7 @@ std::chrono::nanoseconds ThreadCpuTime() {
 }  // namespace
 
 bool RepaintsHeld() { return Throttle().Holds(); }
+void InstallPaintThrottle() { Throttle(); }
 
 void TApplication::ResetGapStats() {
   last_ = std::chrono::steady_clock::now();
@@ -152,12 +153,21 @@ void LoadQtTranslations() {
     QCoreApplication::installTranslator(qt);
 }
 
+namespace {
+bool g_paused = false;
+}  // namespace
+bool EventsPaused() { return g_paused; }
+
 void PauseWithoutEvents(int ms) {
   // Only the layout and the repaints already asked for are carried out,
   // which puts them on the screen; no input, timer or other event is handled.
+  // A paint handler is a handler too: its turn comes after the pause.
+  g_paused = true;
   for (QEvent::Type t : {QEvent::PolishRequest, QEvent::LayoutRequest, QEvent::UpdateLater, QEvent::UpdateRequest})
     QCoreApplication::sendPostedEvents(nullptr, t);
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  g_paused = false;
+  RepaintHeldSurfaces();
 }
 
 namespace {

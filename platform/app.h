@@ -91,6 +91,10 @@ void PauseWithoutEvents(int ms);
 // True while repaints asked for during a command's dispatching are held
 // back, waiting for their turn to be painted.
 bool RepaintsHeld();
+// Sets up the event filters of window event routing (key preview, the
+// repaint throttle) before any command runs, so that none is installed in
+// the middle of one.
+void InstallEventRouting();
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 enum TMsgDlgBtn : unsigned { mbOK = 1, mbCancel = 2 };

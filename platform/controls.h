@@ -159,6 +159,8 @@ class TForm : public TControl {
   int ClientHeight() const { return Height(); }
   void SetColor(TColor c);
   void SetFixedSize(bool fixed);
+  // The least client area the user can shrink the window to.
+  void SetMinClientSize(int w, int h);
   // A small window that stays above the others, with only a close box in
   // its title bar (the palette and the advertisement windows).
   void SetStaysOnTop();
@@ -485,6 +487,16 @@ class TMediaPlayer {
 
 // Opens a page or a file in the default browser; the result is not examined.
 void ShellOpen(std::string_view path);
+// While one lives, a page already handed over is not handed over again: one
+// selection that shows its advertisement twice opens its page once (a
+// second tab would be the only difference).
+class OnePagePerSelection {
+ public:
+  OnePagePerSelection();
+  ~OnePagePerSelection();
+  OnePagePerSelection(const OnePagePerSelection&) = delete;
+  OnePagePerSelection& operator=(const OnePagePerSelection&) = delete;
+};
 
 // The screen cursor: the hourglass over every window while the program
 // works without dispatching window events (writing the export picture).

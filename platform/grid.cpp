@@ -78,6 +78,7 @@ void GridWidget::focusOutEvent(QFocusEvent* e) {
 
 TStringGrid::TStringGrid(TControl* parent) {
   auto* w = new GridWidget(this, nullptr);
+  SetCover(w, Cover::Box);
   Init(w, parent);
   colWidths_.assign(static_cast<std::size_t>(colCount_), 64);
 }

@@ -38,6 +38,7 @@ extern "C" {
 #include "platform/qtbridge.h"
 #include "platform/rtl.h"
 #include "platform/text.h"
+#include "platform/widgets.h"
 
 // ---- Pictures ----
 
@@ -101,6 +102,7 @@ QImage DecodeJpeg(const std::string& hostPath) {
 TImage::TImage(TControl* parent) {
   auto* l = new QLabel;
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  SetCover(l, Cover::Picture);
   Init(l, parent);
 }
 TImage::~TImage() = default;
@@ -480,62 +482,6 @@ void TMediaPlayer::Play() {
 void TMediaPlayer::Stop() {
   if (impl_->player) impl_->player->stop();
   if (impl_->video) impl_->video->hide();
-}
-
-// ---- Shell ----
-
-namespace {
-
-// A page is meant to open in the browser without taking the keyboard from
-// the program (the shell's "minimised, not activated"). The desktop gives
-// the browser no such hint: its window comes up active, some time after the
-// hand-over, when the browser has started. So for a while after each
-// hand-over the window that was active keeps watch, and the first time the
-// activation leaves the program it takes it back; Qt then gives the focus
-// to the control that had it. A move to another window of the program is
-// the user's own and is left alone; so is anything after the watch.
-class ActivationKeeper : public QObject {
- public:
-  static constexpr int kWatchMs = 10000;  // a browser's cold start
-  static constexpr int kSettleMs = 50;    // a move between own windows passes through none
-
-  void Watch() {
-    window_ = QApplication::activeWindow();
-    if (!window_) return;
-    if (!connected_) {
-      connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { Changed(); });
-      connected_ = true;
-    }
-    since_.start();
-  }
-
- private:
-  void Changed() {
-    if (!window_ || !since_.isValid()) return;
-    if (since_.elapsed() > kWatchMs) {
-      since_.invalidate();
-      return;
-    }
-    QTimer::singleShot(kSettleMs, this, [this] {
-      if (!window_ || !since_.isValid() || QApplication::activeWindow()) return;
-      since_.invalidate();
-      // A window the user has just minimised stays so.
-      if (window_->isVisible() && !window_->isMinimized()) window_->activateWindow();
-    });
-  }
-
-  QPointer<QWidget> window_;
-  QElapsedTimer since_;
-  bool connected_ = false;
-};
-
-}  // namespace
-
-void ShellOpen(std::string_view path) {
-  static ActivationKeeper* keeper = new ActivationKeeper;
-  keeper->Watch();
-  QString p = QString::fromStdString(Cp1251ToUtf8(path));
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(p).absoluteFilePath()));
 }
 
 // ---- Printer ----

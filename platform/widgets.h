@@ -9,15 +9,35 @@
 #include "platform/controls.h"
 
 QFont MakeQFont(const TFontSpec& f);
+// Keeps a window's title empty on the window system's side too.
+void EmptyNativeTitle(QWidget* w);
 // A window of the program that is no form (a message box): its activation
 // makes the next activation of a form count again.
 void WatchAsProgramWindow(QWidget* w);
+
+// How a control lies over its form's surface, for the rule of when the
+// form's paint handler runs: graphic controls that are not opaque leave it
+// to the form (the default), windowed controls and opaque labels cover
+// their box, an image covers it when its picture does.
+enum class Cover { None, Box, Picture };
+void SetCover(QWidget* w, Cover c);
+bool CoversForm(const QWidget* w);
+// True during a pause without events: no handler runs, a paint handler's
+// turn waits for the end of the pause.
+bool EventsPaused();
+// After such a pause: the parts of the forms' surfaces that waited are
+// painted at the next pass of the event loop.
+void RepaintHeldSurfaces();
 
 class FormWidget : public QWidget {
  public:
   explicit FormWidget(TForm* form) : form_(form) {}
   TForm* form_;
   bool eventFilter(QObject* o, QEvent* e) override;
+  // Asks for a part of the surface to be painted again, the paint boxes
+  // under it included (Qt alone leaves an opaque child out).
+  void RepaintSurface(const QRegion& r);
+  QRegion pendingPaint_;  // what waited for the end of a pause
  protected:
   void paintEvent(QPaintEvent* e) override;
   void showEvent(QShowEvent* e) override;

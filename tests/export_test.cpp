@@ -154,6 +154,24 @@ TEST_F(ExportTest, PageOfASmallCrossword) {
   EXPECT_EQ(U(GetCurrentDir()), dir.Path());
 }
 
+// The export draws its picture on the field; afterwards the field shows
+// the typed answers and the highlight of the selected word as before.
+TEST_F(ExportTest, FieldShowsWhatItShowedBefore) {
+  WordInput[2] = W("кн");  // книга, across in row 2, two letters typed
+  RepaintAll();
+  Settle();
+  auto shown = [](int x, int y) { return ScreenPixel(Form1->Paint.Widget(), 16 * x + 14, 16 * y + 14); };
+  const TColor typed = shown(1, 2), selected = shown(2, 0), empty = shown(3, 2);
+  ASSERT_EQ(empty, WordCellColor);
+  ASSERT_NE(typed, WordCellColor);     // the letters typed
+  ASSERT_NE(selected, WordCellColor);  // word 1, highlighted
+  EXPECT_TRUE(ClickExport().empty());
+  Settle();
+  EXPECT_EQ(shown(1, 2), typed);
+  EXPECT_EQ(shown(2, 0), selected);
+  EXPECT_EQ(shown(3, 2), empty);
+}
+
 TEST_F(ExportTest, SolutionViewPrintsTheAnswers) {
   AnswersShown = 1;
   ClickExport();

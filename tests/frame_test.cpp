@@ -24,7 +24,11 @@ class FrameTest : public ::testing::Test {
     ShowMainWindow();
     Form1->Panel2.Hide();
     Form1->Panel1.Show();
+    // The rule is checked at every size, also below the least one the user
+    // can shrink the window to.
+    Form1->SetMinClientSize(0, 0);
   }
+  void TearDown() override { Form1->SetMinClientSize(TForm1::kMinClientWidth, TForm1::kMinClientHeight); }
   void Resize(int w, int h) {
     Form1->SetClientSize(w, h);
     Pump(10);
@@ -70,6 +74,31 @@ TEST_F(FrameTest, LayoutRule) {
   Resize(480, 416);
   EXPECT_EQ(Form1->Paint.Width(), 336);
   EXPECT_EQ(Form1->Grid1.Left(), 352);
+  Resize(528, 451);
+}
+
+// Shrunk as far as it goes, the main window still shows every control of
+// its layout whole and apart: the field, the list, the status line and
+// both button bars, the settings panel open or not.
+TEST_F(FrameTest, SmallestWindowShowsEveryControl) {
+  Form1->SetMinClientSize(TForm1::kMinClientWidth, TForm1::kMinClientHeight);
+  Resize(300, 200);
+  ASSERT_EQ(Form1->ClientWidth(), TForm1::kMinClientWidth);
+  ASSERT_EQ(Form1->ClientHeight(), TForm1::kMinClientHeight);
+  auto box = [](const TControl& c) { return QRect(c.Left(), c.Top(), c.Width(), c.Height()); };
+  const QRect client(0, 0, Form1->ClientWidth(), Form1->ClientHeight());
+  EXPECT_EQ(Form1->Paint.Width(), 19 * 16);
+  const TControl* controls[] = {&Form1->Paint, &Form1->Bevel1, &Form1->Grid1, &Form1->Bevel4, &Form1->Bevel5,
+                                &Form1->ProgressBar1, &Form1->Panel3, &Form1->Panel1, &Form1->Panel2,
+                                &Form1->Image1, &Form1->Label8};
+  for (const TControl* c : controls) EXPECT_TRUE(client.contains(box(*c))) << box(*c).x() << "," << box(*c).y();
+  // Side by side, none over another.
+  EXPECT_FALSE(box(Form1->Panel2).intersects(box(Form1->Panel3)));
+  EXPECT_FALSE(box(Form1->Panel1).intersects(box(Form1->Image1)));
+  EXPECT_FALSE(box(Form1->Panel1).intersects(box(Form1->Panel3)));
+  EXPECT_GE(Form1->Bevel5.Top(), Form1->Bevel1.Top() + Form1->Bevel1.Height());
+  EXPECT_GE(Form1->Panel3.Top(), Form1->Bevel5.Top() + Form1->Bevel5.Height());
+  EXPECT_GE(Form1->Grid1.Width(), 100);
   Resize(528, 451);
 }
 

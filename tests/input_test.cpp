@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWindow>
 #include <filesystem>
+#include <memory>
 
 #include "dictionary/dictfile.h"
 #include "mainwindow/drawing.h"
@@ -99,6 +100,57 @@ TEST(KeyDelivery, EveryPressReachesTheHandlerOnce) {
   form.keys.clear();
   for (int i = 0; i < 3; ++i) SendPress(form.Widget(), Qt::Key_F2);
   EXPECT_EQ(form.keys, std::vector<std::uint16_t>(3, VK_F2));
+  form.Widget()->hide();
+}
+
+// Some other part installs an application event filter while a key's
+// handler runs (a tooltip shown for the first time, a helper made on first
+// use): the press still reaches the handler once, on its way to the
+// focused control and up to the window alike.
+class FilterInstallingForm : public KeyForm {
+ public:
+  void FormKeyDown(std::uint16_t& key) override {
+    KeyForm::FormKeyDown(key);
+    if (keys.size() > 1) return;  // during the first press only
+    for (int i = 0; i < installs; ++i) {
+      filters.push_back(std::make_unique<QObject>());
+      qApp->installEventFilter(filters.back().get());
+    }
+  }
+  void FormKeyPress(char& key) override { chars.push_back(key); }
+  int installs = 1;
+  std::vector<std::unique_ptr<QObject>> filters;
+  std::string chars;
+};
+
+TEST(KeyDelivery, AFilterInstalledDuringTheHandlerDoesNotRepeatThePress) {
+  FilterInstallingForm form;
+  form.Widget()->show();
+  form.edit.SetFocus();
+  Pump(20);
+  struct Case { const char* name; int installs; bool focused; Qt::Key key; } cases[] = {
+      {"one filter, key walking up from the field", 1, true, Qt::Key_F5},
+      {"two filters in one press", 2, true, Qt::Key_F5},
+      {"a letter the field takes", 1, true, Qt::Key_A},
+      {"nothing focused", 1, false, Qt::Key_F6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.keys.clear();
+    form.chars.clear();
+    form.installs = c.installs;
+    if (c.focused) form.edit.SetFocus();
+    else form.edit.Widget()->clearFocus();
+    Pump(5);
+    QWidget* target = c.focused ? form.edit.Widget() : form.Widget();
+    for (int i = 0; i < 3; ++i) {
+      QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.key == Qt::Key_A ? QStringLiteral("a") : QString());
+      QApplication::sendEvent(target, &press);
+    }
+    EXPECT_EQ(form.keys.size(), 3u);
+    if (c.key == Qt::Key_A) EXPECT_EQ(form.chars, "aaa");
+  }
+  form.filters.clear();
   form.Widget()->hide();
 }
 
@@ -403,6 +455,84 @@ TEST_F(PageFocusTest, AnotherWindowOfTheProgramKeepsTheActivation) {
   QApplication::setActiveWindow(&own);
   Pump(300);
   EXPECT_EQ(QApplication::activeWindow(), &own);
+}
+
+// Waits, within a bound, until `done` holds.
+bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) Pump(20);
+  return done();
+}
+
+// A browser that comes up after the hand-over and then raises its window
+// once more, when it has loaded the page: the keyboard comes back each time.
+TEST_F(PageFocusTest, ABrowserRaisingItselfTwiceGivesTheKeyboardBack) {
+  TenWords();
+  ShowMainWindow();
+  Form1->Grid1.SetFocus();
+  Pump(20);
+  UrlRecorder urls;
+  Browser browser;
+  PressKey(Qt::Key_F1);
+  ASSERT_EQ(urls.Urls.size(), 1u);
+  for (int raise = 0; raise < 2; ++raise) {
+    SCOPED_TRACE(raise);
+    browser.Start();
+    // The browser has it for a moment (or never, where the desktop honours
+    // the hint); then the main window again.
+    WaitFor([&] { return QGuiApplication::focusWindow() == &browser.window; }, 500);
+    EXPECT_TRUE(WaitFor([] { return QApplication::activeWindow() == Form1->Widget(); }));
+    Pump(100);
+  }
+  EXPECT_EQ(QApplication::activeWindow(), Form1->Widget());
+  EXPECT_TRUE(Form1->Grid1.Focused());
+  const int k = Form1->Grid1.Row() + 1;
+  TypeText("в");
+  EXPECT_EQ(U(WordInput[k]), "в");
+}
+
+// Another program's window that was there before the page was handed over,
+// activated by the user while the browser starts: it keeps the keyboard.
+TEST_F(PageFocusTest, AWindowTheUserActivatesKeepsTheKeyboard) {
+  TenWords();
+  QWindow other;
+  other.resize(200, 100);
+  other.setPosition(650, 400);
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 3000));
+  ShowMainWindow();
+  Form1->Grid1.SetFocus();
+  Pump(20);
+  UrlRecorder urls;
+  PressKey(Qt::Key_F1);
+  ASSERT_EQ(urls.Urls.size(), 1u);
+  other.requestActivate();
+  ASSERT_TRUE(WaitFor([&] { return QGuiApplication::focusWindow() == &other; }));
+  Pump(300);
+  EXPECT_EQ(QGuiApplication::focusWindow(), &other);
+  EXPECT_EQ(QApplication::activeWindow(), nullptr);
+}
+
+// A click on the field that selects another word shows that word's
+// advertisement twice (the list click, then the mouse's own steps); its
+// page opens once.
+TEST_F(PageFocusTest, OneSelectionOpensItsPageOnce) {
+  TenWords();
+  ShowMainWindow();
+  Form1->Grid1.SetFocus();
+  Pump(20);
+  const int k = 7;
+  ASSERT_NE(Form1->Grid1.Row(), k - 1);
+  UrlRecorder urls;
+  QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnCell(WordX[k], WordY[k]));
+  Pump(50);
+  ASSERT_NE(Form1->Grid1.Row(), 0);
+  EXPECT_EQ(urls.Urls.size(), 1u);
+  // The next selection is a command of its own and opens it again.
+  QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnRow(2));
+  Pump(50);
+  EXPECT_EQ(urls.Urls.size(), 2u);
 }
 
 class SettingsFocusTest : public ClickTest {

@@ -106,6 +106,117 @@ TEST(Screen, AnswerCheckPauseShowsItsMarks) {
   PressKey(Qt::Key_Return);  // takes the message away
 }
 
+// The reward, the payoff of a solved crossword: its picture is on the
+// screen once the window has painted what showing it asked for, and stays
+// until the next Enter takes it away.
+TEST(Screen, RewardPictureStaysUntilTheNextEnter) {
+  ScratchFolder dir;
+  dir.Write("pic/s1.jpg", AssetBytes("pic/s1.jpg"));
+  ShowMainWindow();
+  MakeSmallCrossword();
+  PictureNo = 0;
+  Form1->Grid1.SetFocus();
+  Settle();
+  QImage picture(QString::fromStdString(SourceDir() + "/assets/pic/s1.jpg"));
+  ASSERT_FALSE(picture.isNull());
+  QWidget* image = Form1->Image2.Widget();
+  // How many of a grid of points over the picture's box show its pixels.
+  auto pictureShown = [&] {
+    const QImage shown = OnScreen(Form1->Widget());
+    const QPoint at = image->mapTo(Form1->Widget(), QPoint(0, 0));
+    int same = 0, all = 0;
+    for (int y = 10; y < 273; y += 20)
+      for (int x = 10; x < 273; x += 20) {
+        const QRgb a = shown.pixel(at + QPoint(x, y)), b = picture.pixel(x, y);
+        ++all;
+        if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 24) ++same;
+      }
+    return same * 10 >= all * 9;
+  };
+  ASSERT_FALSE(pictureShown());
+  PressKey(Qt::Key_F12);
+  PressKey(Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(Rewarded, 1);
+  EXPECT_TRUE(Form1->Image2.Visible());
+  EXPECT_TRUE(pictureShown());
+  PressKey(Qt::Key_Return);
+  Settle();
+  EXPECT_FALSE(Form1->Image2.Visible());
+  EXPECT_FALSE(pictureShown());
+  EXPECT_EQ(ShownCell(1, 2), FoundWordColor);  // the field again, with its answers
+}
+
+// The window's paint handler runs for what is the window's own surface,
+// not for what a control covers that paints itself or fills its box.
+TEST(Screen, PaintHandlerRunsForTheFormsOwnSurface) {
+  ScratchFolder dir;
+  ShowMainWindow();
+  MakeSmallCrossword();
+  Settle();
+  // F12 hides the message line: the status line beneath is the window's
+  // surface, and its painting shows the answers just filled in.
+  Form1->Label1.Hide();
+  Form1->Label2.SetCaption(W("Не угадано 5 сл."));
+  Form1->Label2.Show();
+  Settle();
+  ASSERT_EQ(ShownCell(1, 2), WordCellColor);
+  PressKey(Qt::Key_F12);
+  Settle();
+  EXPECT_FALSE(Form1->Label2.Visible());
+  EXPECT_EQ(ShownCell(1, 2), FoundWordColor);
+  // The status line covered by another program's window and uncovered,
+  // after answers were filled in without a redraw.
+  MakeSmallCrossword();
+  Settle();
+  if (OnX11()) {
+    QWidget cover(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+    cover.setGeometry(QRect(Form1->Widget()->mapToGlobal(QPoint(Form1->Bevel5.Left(), Form1->Bevel5.Top())), QSize(60, 20)));
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover, 3000));
+    Settle();
+    RevealAllWords();
+    Settle();
+    ASSERT_EQ(ShownCell(1, 2), WordCellColor);
+    cover.hide();
+    Settle();
+    EXPECT_EQ(ShownCell(1, 2), FoundWordColor);
+    MakeSmallCrossword();
+    Settle();
+  }
+  // An opaque label shown and redrawn over the surface covers its box: the
+  // answers filled in meanwhile stay unshown. Hidden, its box is the
+  // window's surface again.
+  TLabel label(Form1);
+  label.Hide();
+  label.SetCaption("abc");
+  label.SetLeft(Form1->Bevel5.Left() + 200);
+  label.SetTop(Form1->Bevel5.Top() + 4);
+  Settle();
+  RevealAllWords();
+  label.Show();
+  Settle();
+  label.SetFontColor(clRed);  // redrawn in its box
+  Settle();
+  EXPECT_EQ(ShownCell(1, 2), WordCellColor);
+  label.Hide();
+  Settle();
+  EXPECT_EQ(ShownCell(1, 2), FoundWordColor);
+  delete label.Widget();
+  // Windowed controls repainting themselves run nothing either.
+  MakeSmallCrossword();
+  Settle();
+  RevealAllWords();
+  Form1->Grid1.Repaint();
+  Form1->ProgressBar1.Show();
+  Form1->ProgressBar1.SetPosition(500);
+  Settle();
+  EXPECT_EQ(ShownCell(1, 2), WordCellColor);
+  Form1->ProgressBar1.Hide();
+  Form1->ProgressBar1.SetPosition(0);
+  MakeSmallCrossword();
+}
+
 TEST(Screen, ReturnFromAFileDialogActivatesNothing) {
   ScratchFolder dir;
   for (const char* page : {"vk.htm", "vk1.htm"}) dir.Write(std::string("pic/") + page, "<html></html>");
@@ -136,6 +247,39 @@ TEST(Screen, ReturnFromAFileDialogActivatesNothing) {
   Settle();
   EXPECT_EQ(HelpTopic, 0);
   other.Hide();
+  Form1->SpeedButton12Click();
+}
+
+// Minimised and restored, the main window is the program's active window
+// as before: its activation handler does not run, and F1 with the settings
+// panel open still opens the panel's page.
+TEST(Screen, MinimiseAndRestoreChangeNoActiveForm) {
+  if (!OnX11()) GTEST_SKIP() << "only a window manager minimises and restores";
+  ScratchFolder dir;
+  for (const char* page : {"vk.htm", "vk1.htm"}) dir.Write(std::string("pic/") + page, "<html></html>");
+  ShowMainWindow();
+  QWidget* w = Form1->Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, 3000));
+  Form1->SpeedButton13Click();  // the settings panel
+  ASSERT_EQ(HelpTopic, 1);
+  Settle();
+  w->showMinimized();
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 3000 && (w->isActiveWindow() || !w->isMinimized())) Pump(20);
+  ASSERT_TRUE(w->isMinimized());
+  Settle();
+  w->showNormal();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, 3000));
+  Settle();
+  EXPECT_EQ(HelpTopic, 1);
+  {
+    UrlRecorder browser;
+    PressKey(Qt::Key_F1);
+    ASSERT_EQ(browser.Urls.size(), 1u);
+    EXPECT_EQ(browser.Urls[0].toLocalFile().toStdString(), dir.Path() + "/pic/vk1.htm");
+  }
   Form1->SpeedButton12Click();
 }
 
