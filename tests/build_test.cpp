@@ -165,11 +165,11 @@ TEST_F(BuildTest, ChangedPatternQuestionOkEndsCommand) {
   EXPECT_EQ(PatternModified, 1);
 }
 
-// No cell of the field shows a pattern: the real widget's pixels are the
-// field colour and grid lines only, and the list holds no row of words.
+// No cell of the field shows a pattern: the screen shows the field colour
+// and grid lines only, and the list holds no row of words.
 void ExpectCleanFieldAndList() {
-  Pump(50);
-  const QImage shown = Form1->Paint.Widget()->grab().toImage();
+  Settle();
+  const QImage shown = OnScreen(Form1->Paint.Widget());
   int patternPixels = 0;
   for (int y = 0; y < shown.height(); ++y)
     for (int x = 0; x < shown.width(); ++x)
@@ -289,7 +289,8 @@ TEST_F(BuildTest, RefillOutcomes) {
   MakeLatticeTemplate();
   RefillCrossword();
   EXPECT_EQ(U(Form1->Caption()), "Ячейки более 19 клеток");
-  EXPECT_EQ(Form1->Paint.Canvas.Pixel(16 * WordX[1] + 8, 16 * WordY[1] + 8), WrongEntryColor);
+  Settle();
+  EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), 16 * WordX[1] + 8, 16 * WordY[1] + 8), WrongEntryColor);
   EXPECT_EQ(HasCrossword, 0);
   // A drawn pattern that fits is filled.
   LayPattern({"#####", "#.#.#", "#####"});

@@ -25,9 +25,9 @@ class SolvingTest : public ::testing::Test {
     PictureNo = 0;
     MakeSmallCrossword();
   }
-  // The pixel in the middle of a cell, away from its letter.
-  TColor CellColour(int x, int y) { return Form1->Paint.Canvas.Pixel(16 * x + 14, 16 * y + 14); }
-  // The same pixel as the screen shows it once the event loop has run.
+  // The pixel in the middle of a cell, away from its letter, as the screen
+  // shows it once the event loop has run.
+  TColor CellColour(int x, int y) { return ShownColour(x, y); }
   TColor ShownColour(int x, int y) {
     Settle();
     return ScreenPixel(Form1->Paint.Widget(), 16 * x + 14, 16 * y + 14);
@@ -212,9 +212,11 @@ TEST_F(SolvingTest, SolutionViewShowsEveryAnswer) {
   ToggleSolutionView();  // nothing typed: costs a point
   EXPECT_EQ(Score, 4);
   // Every word's cells in the word colour, letters in maroon.
+  Settle();
+  const QImage shown = OnScreen(Form1->Paint.Widget());
   bool maroon = false;
   for (int x = 0; x < 16; ++x)
-    for (int y = 0; y < 16; ++y) maroon |= Form1->Paint.Canvas.Pixel(x, y) == clMaroon;
+    for (int y = 0; y < 16; ++y) maroon |= shown.pixel(x, y) == qRgb(128, 0, 0);  // clMaroon
   EXPECT_TRUE(maroon);
   PressKey(Qt::Key_Escape);
   EXPECT_EQ(AnswersShown, 0);
