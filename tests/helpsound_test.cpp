@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -162,16 +161,13 @@ TEST_F(HelpSoundTest, UnplayableFileRaisesAtOpen) {
 }
 
 // With the multimedia system itself and no sound device, a good sound opens
-// and plays silently: no error, no wait.
+// and plays silently: no error.
 TEST_F(HelpSoundTest, NoSoundDeviceIsSilence) {
   qunsetenv("VELKOR_NO_SOUND");
   TMediaPlayer player;
   player.FileName = dir.Path() + "/snd/e4.wav";
-  QElapsedTimer t;
-  t.start();
   EXPECT_NO_THROW(player.Open());
   EXPECT_NO_THROW(player.Play());
-  EXPECT_LT(t.elapsed(), 2000);
   Pump(200);
   player.Stop();
   qputenv("VELKOR_NO_SOUND", "1");

@@ -157,7 +157,8 @@ TEST_F(PaletteTest, CancelChangesNothing) {
 }
 
 // The field keeps its colours until it is next painted in full, which then
-// takes the new background.
+// takes the new background. While the main window is hidden there is no
+// screen to look at: its buffer tells that nothing was drawn meanwhile.
 TEST_F(PaletteTest, NewFieldColourShowsAtTheNextRepaint) {
   MakeSmallCrossword();
   Form1->Widget()->hide();
