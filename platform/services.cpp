@@ -334,31 +334,35 @@ void TMediaPlayer::Open() {
     impl_->video->setWindowTitle(ToQ(Application.Title));
     impl_->player->setVideoOutput(&impl_->video->sink);
   }
+  // The player goes on reporting the error of a file it could not read
+  // after the next file is set: only an error raised for this file counts.
+  QEventLoop wait;
+  bool failed = false;
+  QObject::connect(impl_->player, &QMediaPlayer::errorOccurred, &wait, [&] {
+    failed = true;
+    wait.quit();
+  });
   impl_->player->setSource(QUrl::fromLocalFile(path));
   if (!impl_->clip) return;
 
   // A clip is opened whole before Open returns, so that one the decoders
   // cannot read raises the error here, as a missing file does. The wait is
   // bounded and takes no input: no command can start inside it.
-  QEventLoop wait;
   QTimer limit;
   limit.setSingleShot(true);
-  auto settled = [this] {
+  auto settled = [this, &failed] {
     const auto s = impl_->player->mediaStatus();
-    return impl_->player->error() != QMediaPlayer::NoError ||
-           (s != QMediaPlayer::NoMedia && s != QMediaPlayer::LoadingMedia);
+    return failed || (s != QMediaPlayer::NoMedia && s != QMediaPlayer::LoadingMedia);
   };
   QObject::connect(impl_->player, &QMediaPlayer::mediaStatusChanged, &wait, [&] {
     if (settled()) wait.quit();
   });
-  QObject::connect(impl_->player, &QMediaPlayer::errorOccurred, &wait, [&] { wait.quit(); });
   QObject::connect(&limit, &QTimer::timeout, &wait, [&] { wait.quit(); });
   if (!settled()) {
     limit.start(5000);
     wait.exec(QEventLoop::ExcludeUserInputEvents);
   }
-  if (impl_->player->error() != QMediaPlayer::NoError ||
-      impl_->player->mediaStatus() == QMediaPlayer::InvalidMedia) {
+  if (failed || impl_->player->mediaStatus() == QMediaPlayer::InvalidMedia) {
     impl_->player->setSource(QUrl());
     throw EMCIDeviceError(kCannotPlay);
   }
