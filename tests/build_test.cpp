@@ -216,7 +216,8 @@ TEST_F(BuildTest, StopDuringTheFirstDictionaryLoadLeavesNothingToPayFor) {
       ASSERT_EQ(HasCrossword, 1) << U(Form1->Caption());
       DictLoaded = 0;
       bool duringLoad = false;
-      QTimer::singleShot(0, [&] {
+      QObject thisCase;  // the stop is not pressed after the case has ended
+      QTimer::singleShot(0, &thisCase, [&] {
         duringLoad = DictLoaded == 0 && Application.Dispatching();
         PressKey(stop);
       });

@@ -33,7 +33,7 @@ TColor ShownCell(int x, int y) { return ScreenPixel(Form1->Paint.Widget(), 16 * 
 void ShowActive(TForm& f) {
   f.ShowModeless();
   if (OnX11()) {
-    if (!QTest::qWaitForWindowActive(f.Widget(), 3000)) ADD_FAILURE() << "the window did not become active";
+    if (!QTest::qWaitForWindowActive(f.Widget(), 10000)) ADD_FAILURE() << "the window did not become active";
   } else {
     QApplication::setActiveWindow(f.Widget());
   }
@@ -52,7 +52,7 @@ TEST(Screen, UncoveredFieldShowsWhatChangedMeanwhile) {
   QWidget cover(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
   cover.setGeometry(QRect(box->mapToGlobal(QPoint(0, 0)), QSize(40, 60)));
   cover.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover, 3000));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover, 10000));
   Settle();
   RevealAllWords();  // draws nothing itself
   Settle();
@@ -169,7 +169,7 @@ TEST(Screen, StatisticsWindowShowsTheCountsOfItsOpening) {
   };
   auto opened = [] {
     Form1->SpeedButton15.Click();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form4->Widget(), 3000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form4->Widget(), 10000));
     Settle();
   };
   QWidget* w = Form4->Widget();

@@ -120,13 +120,14 @@ QImage ReferenceRow(int length, const std::string& count) {
   return img;
 }
 
-// Whether the row's text band (x 0 to 87, 16 rows) matches the reference.
+// Whether the row's text band (x 10 to 87, 16 rows: inside the bevel, whose
+// two lines the screen shows at x 8 and 9) matches the reference.
 bool RowTextIs(int length, const std::string& count) {
   QImage ref = ReferenceRow(length, count);
   TCanvas r;
   r.Attach(&ref, nullptr);
   for (int y = RowTop(length); y < RowTop(length) + 16; ++y)
-    for (int x = 0; x < 88; ++x)
+    for (int x = 10; x < 88; ++x)
       if (Shown(x, y) != r.Pixel(x, y)) return false;
   return true;
 }

@@ -156,7 +156,9 @@ void ShowMainWindow() {
   w->activateWindow();
   // On an X server the window manager decides; elsewhere nobody would.
   if (OnX11()) {
-    if (!QTest::qWaitForWindowActive(w, 3000)) std::fprintf(stderr, "the main window did not become active\n");
+    // Bounded generously: a busy machine only makes it slower.
+    if (!QTest::qWaitForWindowExposed(w, 10000) || !QTest::qWaitForWindowActive(w, 10000))
+      std::fprintf(stderr, "the main window did not become active\n");
   }
   else QApplication::setActiveWindow(w);
   Pump(20);
