@@ -324,6 +324,8 @@ void TMediaPlayer::Open() {
     QObject::connect(impl_->player, &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus s) {
       if (s == QMediaPlayer::EndOfMedia && impl_->video) impl_->video->hide();
     });
+    if (impl_->audio) impl_->player->setAudioOutput(impl_->audio);
+    if (impl_->video) impl_->player->setVideoOutput(&impl_->video->sink);
   }
   if (!silent && !impl_->audio) {
     impl_->audio = new QAudioOutput;
@@ -363,7 +365,10 @@ void TMediaPlayer::Open() {
     wait.exec(QEventLoop::ExcludeUserInputEvents);
   }
   if (failed || impl_->player->mediaStatus() == QMediaPlayer::InvalidMedia) {
-    impl_->player->setSource(QUrl());
+    // A player that failed on a file fails on every file after it: the
+    // next one gets a fresh player.
+    delete impl_->player;
+    impl_->player = nullptr;
     throw EMCIDeviceError(kCannotPlay);
   }
 }
