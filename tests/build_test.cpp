@@ -189,11 +189,11 @@ TEST_F(BuildTest, ChangedPatternQuestionOkEndsCommand) {
   EXPECT_EQ(PatternModified, 1);
 }
 
-// No cell of the field shows a pattern: the real widget's pixels are the
-// field colour and grid lines only, and the list holds no row of words.
+// No cell of the field shows a pattern: the screen shows the field colour
+// and grid lines only, and the list holds no row of words.
 void ExpectCleanFieldAndList() {
-  Pump(50);
-  const QImage shown = Form1->Paint.Widget()->grab().toImage();
+  Settle();
+  const QImage shown = OnScreen(Form1->Paint.Widget());
   int patternPixels = 0;
   for (int y = 0; y < shown.height(); ++y)
     for (int x = 0; x < shown.width(); ++x)
@@ -271,7 +271,8 @@ TEST_F(BuildTest, StopDuringTheFirstDictionaryLoadLeavesNothingToPayFor) {
       ASSERT_EQ(HasCrossword, 1) << U(Form1->Caption());
       DictLoaded = 0;
       bool duringLoad = false;
-      QTimer::singleShot(0, [&] {
+      QObject thisCase;  // the stop is not pressed after the case has ended
+      QTimer::singleShot(0, &thisCase, [&] {
         duringLoad = DictLoaded == 0 && Application.Dispatching();
         PressKey(stop);
       });
@@ -340,11 +341,15 @@ TEST_F(BuildTest, RefillOutcomes) {
   RefillCrossword();
   EXPECT_EQ(U(Form1->Caption()), "Мало ячеек");
   EXPECT_EQ(WordCount, 3);
+  // Commands come one at a time from the event loop: what the first one
+  // hid is painted before the next begins.
+  Settle();
   // A lattice of 21 cells has words of 21 cells: refused and painted.
   MakeLatticeTemplate();
   RefillCrossword();
   EXPECT_EQ(U(Form1->Caption()), "Ячейки более 19 клеток");
-  EXPECT_EQ(Form1->Paint.Canvas.Pixel(16 * WordX[1] + 8, 16 * WordY[1] + 8), WrongEntryColor);
+  Settle();
+  EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), 16 * WordX[1] + 8, 16 * WordY[1] + 8), WrongEntryColor);
   EXPECT_EQ(HasCrossword, 0);
   // On 19 cells the lattice's words have 19 cells, the most a refill
   // takes: the fill runs and ends as a fill does.

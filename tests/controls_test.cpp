@@ -92,7 +92,7 @@ TEST(Controls, EmptyCaptionStaysEmpty) {
   fresh.SetCaption("");
   fresh.ShowModeless();
   if (OnX11()) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh.Widget(), 3000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh.Widget(), 10000));
     for (QWidget* w : {Form1->Widget(), fresh.Widget()}) {
       const std::string title = NativeTitle(w);
       EXPECT_NE(title.find("_NET_WM_NAME(UTF8_STRING) = \n"), std::string::npos) << title;
@@ -135,7 +135,7 @@ TEST(Controls, TitleBarBoxesOfEachWindow) {
     EXPECT_EQ(bool(f & Qt::WindowStaysOnTopHint), c.onTop) << name;
     if (!OnX11()) continue;
     c.form->ShowModeless();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(c.form->Widget(), 3000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c.form->Widget(), 10000));
     // What the window manager is asked for; how far it honours it is its
     // own affair.
     const long d = Decorations(c.form->Widget());

@@ -208,9 +208,11 @@ TEST_F(CrosswordFileTest, SaveThenLoadRestoresTheCrossword) {
   EXPECT_EQ(Caption(), "Кроссворд из файла rt.vk 4 сл");
   EXPECT_TRUE(SoundPlayed());
   EXPECT_EQ(U(GetCurrentDir()), dir.Path());
-  // The word cells are drawn in the word-cell colour.
-  EXPECT_EQ(Form1->Paint.Canvas.Pixel(16 * 2 + 8, 16 * 3 + 14), WordCellColor);
-  EXPECT_EQ(Form1->Paint.Canvas.Pixel(16 * 2 + 8, 16 * 2 + 8), FieldColor);
+  // The screen shows the word cells in the word-cell colour.
+  ShowMainWindow();
+  Settle();
+  EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), 16 * 2 + 8, 16 * 3 + 14), WordCellColor);
+  EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), 16 * 2 + 8, 16 * 2 + 8), FieldColor);
 }
 
 TEST_F(CrosswordFileTest, ZeroByteFileIsACrosswordOfNoWords) {

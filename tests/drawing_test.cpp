@@ -1,5 +1,7 @@
 // Painting the field: the grid, the clue numbers, the highlight, the outside
 // area and the repaint during a fill, read from the paint box's pixels.
+// These are unit tests of the drawing routines, so they read the buffer the
+// routines draw into; what the screen then shows is for the screen tests.
 #include <gtest/gtest.h>
 
 #include <QImage>

@@ -327,22 +327,23 @@ TEST_F(ExportTest, CrosswordWithoutAcrossWords) {
 }
 
 TEST_F(ExportTest, NotReadyWithoutTheFirstClue) {
-  const std::string before = [] {
+  // What the screen shows of the field.
+  auto field = [] {
+    Settle();
+    const QImage shown = OnScreen(Form1->Paint.Widget());
     std::string s;
     for (int y = 0; y < 336; y += 4)
-      for (int x = 0; x < 336; x += 4) s += std::to_string(Form1->Paint.Canvas.Pixel(x, y)) + ",";
+      for (int x = 0; x < 336; x += 4) s += std::to_string(shown.pixel(x, y) & 0xFFFFFF) + ",";
     return s;
-  }();
+  };
+  const std::string before = field();
   Form1->Grid1.SetCells(1, 0, "");
   const auto texts = ClickExport();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "Кроссворд не готов");
   EXPECT_EQ(PicFiles(), (std::vector<std::string>{"b0", "b2"}));
   EXPECT_TRUE(browser.Urls.empty());
-  std::string after;
-  for (int y = 0; y < 336; y += 4)
-    for (int x = 0; x < 336; x += 4) after += std::to_string(Form1->Paint.Canvas.Pixel(x, y)) + ",";
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(field(), before);
 }
 
 // The picture: the blank numbered grid in the 20 static colours, the empty
@@ -402,9 +403,10 @@ TEST_F(ExportTest, PictureOfARing) {
   EXPECT_EQ(shot->pixel(200, 200), qRgb(0, 0, 200));
   EXPECT_EQ(shot->pixel(40, 40), qRgb(200, 200, 200));
   // The field shows the grid again, with the words in their own colour.
-  EXPECT_EQ(Form1->Paint.Canvas.Pixel(200, 200), FieldColor);
-  EXPECT_EQ(Form1->Paint.Canvas.Pixel(40, 40), FieldColor);
-  EXPECT_EQ(Form1->Paint.Canvas.Pixel(40, 8), WordCellColor);
+  Settle();
+  EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), 200, 200), FieldColor);
+  EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), 40, 40), FieldColor);
+  EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), 40, 8), WordCellColor);
   // The cell field is left as it was.
   for (int x = 0; x < kPlane; ++x)
     for (int y = 0; y < kPlane; ++y) ASSERT_NE(CellLetter[x][y], ',');

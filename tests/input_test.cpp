@@ -355,7 +355,6 @@ TEST_F(ClickTest, OnlyTheLeftButtonSelectsAndADoubleClickClicksOnce) {
   // Two single clicks on the same row are two clicks.
   CountClicks();
   QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnRow(5));
-  Pump(400);  // longer than a double click's interval
   QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnRow(5));
   Pump(20);
   EXPECT_EQ(clicks, 2);
@@ -427,11 +426,16 @@ TEST_F(PageFocusTest, APageOpenedLeavesTheMainWindowActive) {
     c.open();
     ASSERT_EQ(urls.Urls.size(), 1u);
     EXPECT_TRUE(urls.Urls[0].toLocalFile().endsWith(c.page)) << urls.Urls[0].toString().toStdString();
+    // The browser's window takes the activation when it comes up; then the
+    // program takes it back.
+    bool browserActive = false;
+    const QMetaObject::Connection seen = QObject::connect(
+        qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* w) { browserActive |= w == &browser.window; });
     browser.Start();
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 2000 && QApplication::activeWindow() != Form1->Widget()) Pump(20);
-    Pump(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browserActive; }, 10000)) << "the browser never became active";
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1->Widget(); }, 10000));
+    QObject::disconnect(seen);
+    Settle();
     EXPECT_EQ(QApplication::activeWindow(), Form1->Widget());
     EXPECT_TRUE(Form1->Grid1.Focused());
     // Typing goes on in the field.
@@ -453,7 +457,10 @@ TEST_F(PageFocusTest, AnotherWindowOfTheProgramKeepsTheActivation) {
   own.show();
   own.activateWindow();
   QApplication::setActiveWindow(&own);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&own, 10000));
+  // Past the moment the page's watch would take the activation back.
   Pump(300);
+  Settle();
   EXPECT_EQ(QApplication::activeWindow(), &own);
 }
 

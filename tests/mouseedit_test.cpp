@@ -76,9 +76,12 @@ class MouseEditTest : public ::testing::Test {
     for (const Cell& c : cells) QTest::mouseMove(Box(), Centre(c.first, c.second));
     QTest::mouseRelease(Box(), button, {}, Centre(cells.back().first, cells.back().second));
   }
-  static TColor CellColour(int c, int r) { return Form1->Paint.Canvas.Pixel(16 * c + 14, 16 * r + 14); }
   // What the screen shows, once the event loop has run until nothing is
   // pending: a repaint elsewhere in the window must not redraw the field.
+  static TColor CellColour(int c, int r) {
+    Settle();
+    return ShownCell(c, r);
+  }
   static TColor Shown(int x, int y) { return ScreenPixel(Box(), x, y); }
   static TColor ShownCell(int c, int r) { return Shown(16 * c + 14, 16 * r + 14); }
   static QString Hint8() { return Form1->SpeedButton8.Widget()->toolTip(); }

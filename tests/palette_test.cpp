@@ -95,10 +95,10 @@ class PaletteTest : public ::testing::Test {
                     &Form2->Label5, &Form2->Label6, &Form2->Label7, &Form2->Label8};
     return l[r];
   }
-  // The colour in the middle of swatch r as it is drawn on the screen.
+  // The colour in the middle of swatch r as the screen shows it.
   static TColor SwatchPixel(int r) {
-    QColor c = Swatch(r)->Widget()->grab().toImage().pixelColor(8, 8);
-    return RGBColor(c.red(), c.green(), c.blue());
+    Settle();
+    return ScreenPixel(Swatch(r)->Widget(), 8, 8);
   }
 };
 
@@ -157,7 +157,8 @@ TEST_F(PaletteTest, CancelChangesNothing) {
 }
 
 // The field keeps its colours until it is next painted in full, which then
-// takes the new background.
+// takes the new background. While the main window is hidden there is no
+// screen to look at: its buffer tells that nothing was drawn meanwhile.
 TEST_F(PaletteTest, NewFieldColourShowsAtTheNextRepaint) {
   MakeSmallCrossword();
   Form1->Widget()->hide();
@@ -172,11 +173,13 @@ TEST_F(PaletteTest, NewFieldColourShowsAtTheNextRepaint) {
   }
   EXPECT_EQ(FieldColor, RGBColor(0x20, 0x40, 0x60));
   EXPECT_EQ(Form1->Paint.Canvas.Pixel(x, y), old);
+  // Shown again: the window is painted in full, and the screen shows the
+  // field on its new background.
   ShowMainWindow();
-  Form1->Widget()->repaint();
-  EXPECT_EQ(Form1->Paint.Canvas.Pixel(x, y), RGBColor(0x20, 0x40, 0x60));
+  Settle();
+  EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), x, y), RGBColor(0x20, 0x40, 0x60));
   // The words keep their own colour (книга, not the selected word).
-  EXPECT_EQ(Form1->Paint.Canvas.Pixel(16 * 1 + 14, 16 * 2 + 14), WordCellColor);
+  EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), 16 * 1 + 14, 16 * 2 + 14), WordCellColor);
 }
 
 TEST_F(PaletteTest, ColoursButtonShowsTheWindowAsLastSet) {

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QElapsedTimer>
-#include <chrono>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -33,7 +33,7 @@ TColor ShownCell(int x, int y) { return ScreenPixel(Form1->Paint.Widget(), 16 * 
 void ShowActive(TForm& f) {
   f.ShowModeless();
   if (OnX11()) {
-    if (!QTest::qWaitForWindowActive(f.Widget(), 3000)) ADD_FAILURE() << "the window did not become active";
+    if (!QTest::qWaitForWindowActive(f.Widget(), 10000)) ADD_FAILURE() << "the window did not become active";
   } else {
     QApplication::setActiveWindow(f.Widget());
   }
@@ -52,7 +52,7 @@ TEST(Screen, UncoveredFieldShowsWhatChangedMeanwhile) {
   QWidget cover(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
   cover.setGeometry(QRect(box->mapToGlobal(QPoint(0, 0)), QSize(40, 60)));
   cover.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover, 3000));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover, 10000));
   Settle();
   RevealAllWords();  // draws nothing itself
   Settle();
@@ -74,35 +74,49 @@ TEST(Screen, AnswerCheckPauseShowsItsMarks) {
   Form1->Label2.Hide();
   Form1->Label1.Show();
   Settle();
-  // Another program takes a picture of the window in the middle of the
-  // pause, while this one handles no events.
+  // Another program takes pictures of the window while this one is inside
+  // the check and handles no events, until one shows the marks. A picture
+  // finished after the check returned does not count: it may show what the
+  // window was left with, not the pause.
   const QString shot = QString::fromStdString(dir.Path() + "/pause.png");
-  const QString id = QString::number(Form1->Widget()->winId());
+  const std::string cmd = "import -window " + QString::number(Form1->Widget()->winId()).toStdString() + " " +
+                          shot.toStdString();
+  const QPoint field = Form1->Paint.Widget()->mapTo(Form1->Widget(), QPoint(0, 0));
+  const QPoint wrongCell = field + QPoint(16 * 0 + 14, 16 * 1 + 14);  // сок, second cell
+  auto colour = [](const QImage& img, QPoint p) {
+    const QRgb c = img.pixel(p);
+    return static_cast<TColor>(RGBColor(qRed(c), qGreen(c), qBlue(c)));
+  };
+  // The wrong word's marks, and the message line in its bold maroon letters.
+  const QRect message(Form1->Label2.Left(), Form1->Label2.Top(), Form1->Label2.Width(), Form1->Label2.Height());
+  auto marked = [&](const QImage& img) {
+    if (img.isNull() || !img.rect().contains(wrongCell) || !img.rect().contains(message)) return false;
+    bool maroon = false;
+    for (int x = message.left(); x <= message.right() && !maroon; ++x)
+      for (int y = message.top(); y <= message.bottom() && !maroon; ++y) maroon = colour(img, QPoint(x, y)) == clMaroon;
+    return maroon && colour(img, wrongCell) == WrongEntryColor;
+  };
+  ASSERT_NE(ShownCell(0, 1), WrongEntryColor);  // not marked before the check
+  std::atomic<bool> returned{false}, cameraFailed{false};
+  bool shown = false;
+  int pictures = 0;
   std::thread camera([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    const std::string cmd = "import -window " + id.toStdString() + " " + shot.toStdString();
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+    while (!returned) {
+      if (std::system(cmd.c_str()) != 0) { cameraFailed = true; return; }
+      if (returned) return;
+      ++pictures;
+      if (marked(QImage(shot))) { shown = true; return; }
+    }
   });
   QElapsedTimer t;
   t.start();
   CheckAnswers();
   const qint64 paused = t.elapsed();
+  returned = true;
   camera.join();
+  EXPECT_FALSE(cameraFailed) << cmd;
   ASSERT_GE(paused, 1000);
-  QImage during(shot);
-  ASSERT_FALSE(during.isNull());
-  const QPoint field = Form1->Paint.Widget()->mapTo(Form1->Widget(), QPoint(0, 0));
-  auto colour = [&](QPoint p) {
-    const QRgb c = during.pixel(p);
-    return static_cast<TColor>(RGBColor(qRed(c), qGreen(c), qBlue(c)));
-  };
-  EXPECT_EQ(colour(field + QPoint(16 * 0 + 14, 16 * 1 + 14)), WrongEntryColor);  // сок, second cell
-  // The message line in its bold maroon letters.
-  const QRect message(Form1->Label2.Left(), Form1->Label2.Top(), Form1->Label2.Width(), Form1->Label2.Height());
-  bool maroon = false;
-  for (int x = message.left(); x <= message.right(); ++x)
-    for (int y = message.top(); y <= message.bottom(); ++y) maroon |= colour(QPoint(x, y)) == clMaroon;
-  EXPECT_TRUE(maroon);
+  EXPECT_TRUE(shown) << "none of " << pictures << " pictures taken during the pause shows the marks";
   PressKey(Qt::Key_Return);  // takes the message away
 }
 
@@ -299,7 +313,7 @@ TEST(Screen, StatisticsWindowShowsTheCountsOfItsOpening) {
   };
   auto opened = [] {
     Form1->SpeedButton15.Click();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form4->Widget(), 3000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form4->Widget(), 10000));
     Settle();
   };
   QWidget* w = Form4->Widget();

@@ -29,9 +29,9 @@ class SolvingTest : public ::testing::Test {
     PictureNo = 0;
     MakeSmallCrossword();
   }
-  // The pixel in the middle of a cell, away from its letter.
-  TColor CellColour(int x, int y) { return Form1->Paint.Canvas.Pixel(16 * x + 14, 16 * y + 14); }
-  // The same pixel as the screen shows it once the event loop has run.
+  // The pixel in the middle of a cell, away from its letter, as the screen
+  // shows it once the event loop has run.
+  TColor CellColour(int x, int y) { return ShownColour(x, y); }
   TColor ShownColour(int x, int y) {
     Settle();
     return ScreenPixel(Form1->Paint.Widget(), 16 * x + 14, 16 * y + 14);

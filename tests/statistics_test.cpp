@@ -22,6 +22,18 @@ int RowTop(int length) { return 56 + (length - 3) * 16; }
 // An entry whose answer has `length` letters.
 std::string EntryOfLength(int length) { return std::string(length, W("а")[0]) + W(" подсказка"); }
 
+// What the screen shows of the window, as Look() last read it once the
+// event loop had run until nothing was pending.
+QImage g_shown;
+void Look() {
+  Settle();
+  g_shown = OnScreen(Form4->Widget());
+}
+TColor Shown(int x, int y) {
+  const QRgb c = g_shown.pixel(x, y);
+  return RGBColor(qRed(c), qGreen(c), qBlue(c));
+}
+
 class StatisticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,15 +53,14 @@ class StatisticsTest : public ::testing::Test {
     DictCount = static_cast<Word>(n);
   }
   // Shows the window, activates it anew (another window had the focus) and
-  // paints it as the screen would.
+  // looks at what the screen shows of it.
   void ShowActivated() {
     // Another window of the program had the focus: coming back from
     // another program's window would activate nothing.
     ShowMainWindow();
     Form4->ShowModeless();
     QApplication::setActiveWindow(Form4->Widget());
-    Pump(20);
-    Form4->Widget()->repaint();
+    Look();
   }
   ScratchFolder dir;
 };
@@ -60,40 +71,40 @@ void ExpectBar(int length, int w) {
   SCOPED_TRACE("length " + std::to_string(length) + " width " + std::to_string(w));
   const int y = RowTop(length);
   if (w == 0) {
-    for (int x = 89; x < 224; ++x) ASSERT_EQ(Form4->Canvas().Pixel(x, y + 5), clBtnFace) << x;
+    for (int x = 89; x < 224; ++x) ASSERT_EQ(Shown(x, y + 5), clBtnFace) << x;
     return;
   }
   for (int x = 88; x < 88 + w; ++x) {
-    EXPECT_EQ(Form4->Canvas().Pixel(x, y), clNavy) << x;
-    EXPECT_EQ(Form4->Canvas().Pixel(x, y + 11), clNavy) << x;
+    EXPECT_EQ(Shown(x, y), clNavy) << x;
+    EXPECT_EQ(Shown(x, y + 11), clNavy) << x;
   }
   for (int yy = y; yy < y + 12; ++yy) {
-    EXPECT_EQ(Form4->Canvas().Pixel(88, yy), clNavy);
-    EXPECT_EQ(Form4->Canvas().Pixel(88 + w - 1, yy), clNavy);
+    EXPECT_EQ(Shown(88, yy), clNavy);
+    EXPECT_EQ(Shown(88 + w - 1, yy), clNavy);
   }
   if (w >= 3) {
-    EXPECT_EQ(Form4->Canvas().Pixel(89, y + 1), clBlue);
-    EXPECT_EQ(Form4->Canvas().Pixel(88 + w - 2, y + 10), clBlue);
+    EXPECT_EQ(Shown(89, y + 1), clBlue);
+    EXPECT_EQ(Shown(88 + w - 2, y + 10), clBlue);
   }
   // Below the bar and right of it (up to the frame's edge at x 224).
-  EXPECT_EQ(Form4->Canvas().Pixel(89, y + 12), clBtnFace);
+  EXPECT_EQ(Shown(89, y + 12), clBtnFace);
   if (88 + w < 224) {
-    EXPECT_EQ(Form4->Canvas().Pixel(88 + w, y + 5), clBtnFace);
+    EXPECT_EQ(Shown(88 + w, y + 5), clBtnFace);
   }
 }
 
 void ExpectFrame() {
   for (int x = 88; x < 225; ++x) {
-    EXPECT_EQ(Form4->Canvas().Pixel(x, 48), clNavy) << x;
-    EXPECT_EQ(Form4->Canvas().Pixel(x, 328), clNavy) << x;
+    EXPECT_EQ(Shown(x, 48), clNavy) << x;
+    EXPECT_EQ(Shown(x, 328), clNavy) << x;
   }
   for (int y = 48; y < 329; ++y) {
-    EXPECT_EQ(Form4->Canvas().Pixel(88, y), clNavy) << y;
-    EXPECT_EQ(Form4->Canvas().Pixel(224, y), clNavy) << y;
+    EXPECT_EQ(Shown(88, y), clNavy) << y;
+    EXPECT_EQ(Shown(224, y), clNavy) << y;
   }
-  EXPECT_EQ(Form4->Canvas().Pixel(225, 100), clBtnFace);
-  EXPECT_EQ(Form4->Canvas().Pixel(150, 50), clBtnFace);
-  EXPECT_EQ(Form4->Canvas().Pixel(150, 326), clBtnFace);
+  EXPECT_EQ(Shown(225, 100), clBtnFace);
+  EXPECT_EQ(Shown(150, 50), clBtnFace);
+  EXPECT_EQ(Shown(150, 326), clBtnFace);
 }
 
 // The row's two texts as they should read, drawn by Qt itself rather than
@@ -118,14 +129,14 @@ QImage ReferenceRow(int length, const std::string& count) {
   return img;
 }
 
-// Whether the row's text band (x 0 to 87, 16 rows) matches the reference.
+// Whether the row's text band (x 10 to 87, 16 rows: inside the bevel, whose
+// two lines the screen shows at x 8 and 9) matches the reference.
 bool RowTextIs(int length, const std::string& count) {
   const QImage ref = ReferenceRow(length, count);
   for (int y = RowTop(length); y < RowTop(length) + 16; ++y)
-    for (int x = 0; x < 88; ++x) {
+    for (int x = 10; x < 88; ++x) {
       const QRgb p = ref.pixel(x, y);
-      if (Form4->Canvas().Pixel(x, y) != static_cast<TColor>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16)))
-        return false;
+      if (Shown(x, y) != static_cast<TColor>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16))) return false;
     }
   return true;
 }
@@ -155,7 +166,7 @@ TEST_F(StatisticsTest, ButtonLoadsShowsAndLeavesThePanel) {
   EXPECT_TRUE(Form1->Panel1.Visible());
   EXPECT_EQ(HelpTopic, 0);
   QApplication::setActiveWindow(Form4->Widget());
-  Pump(20);
+  Settle();
   EXPECT_EQ(U(Form4->Caption()), "Словарь t.dct");
   EXPECT_EQ(Form4->Label19.Caption(), "3");
   EXPECT_EQ(LengthHistogram[3], 2);
@@ -262,10 +273,9 @@ TEST_F(StatisticsTest, CountTextsRightAlignedInFourCharacters) {
   EXPECT_TRUE(RowTextIs(5, "   0"));
   ExpectBar(19, 137);
   // The window shows the chart beneath its labels.
-  const QImage shown = Form4->Widget()->grab().toImage();
-  EXPECT_EQ(shown.pixel(150, RowTop(19) + 5), qRgb(0, 0, 255));
-  EXPECT_EQ(shown.pixel(88, 100), qRgb(0, 0, 128));
-  EXPECT_EQ(shown.pixel(150, RowTop(5) + 5), qRgb(240, 240, 240));
+  EXPECT_EQ(g_shown.pixel(150, RowTop(19) + 5), qRgb(0, 0, 255));
+  EXPECT_EQ(g_shown.pixel(88, 100), qRgb(0, 0, 128));
+  EXPECT_EQ(g_shown.pixel(150, RowTop(5) + 5), qRgb(240, 240, 240));
 }
 
 TEST_F(StatisticsTest, RepaintShowsTheCountsOfTheLastActivation) {
@@ -275,7 +285,8 @@ TEST_F(StatisticsTest, RepaintShowsTheCountsOfTheLastActivation) {
   // The store changes while the window stays active: a repaint draws the
   // old counts until the window is activated again.
   SetStore({{4, 5}, {6, 10}});
-  Form4->Widget()->repaint();
+  Form4->Widget()->update();
+  Look();
   ExpectBar(4, 137);
   ExpectBar(6, 0);
   EXPECT_TRUE(RowTextIs(4, "  10"));

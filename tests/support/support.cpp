@@ -119,8 +119,10 @@ void ModalAnswerer::Poll() {
     }
   }
   if (waited_ >= timeout_) {
-    ADD_FAILURE() << "an unanswered modal window: " << w->windowTitle().toStdString();
-    if (auto* box = qobject_cast<QMessageBox*>(w)) Texts.push_back(box->text().toStdString());
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ADD_FAILURE() << "an unanswered modal window: " << w->windowTitle().toStdString()
+                  << (box ? ": " + box->text().toStdString() : std::string());
+    if (box) Texts.push_back(box->text().toStdString());
     last_ = w;
     if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
     else w->close();
@@ -154,7 +156,9 @@ void ShowMainWindow() {
   w->activateWindow();
   // On an X server the window manager decides; elsewhere nobody would.
   if (OnX11()) {
-    if (!QTest::qWaitForWindowActive(w, 3000)) std::fprintf(stderr, "the main window did not become active\n");
+    // Bounded generously: a busy machine only makes it slower.
+    if (!QTest::qWaitForWindowExposed(w, 10000) || !QTest::qWaitForWindowActive(w, 10000))
+      std::fprintf(stderr, "the main window did not become active\n");
   }
   else QApplication::setActiveWindow(w);
   Pump(20);
@@ -174,9 +178,13 @@ UrlRecorder::~UrlRecorder() { QDesktopServices::unsetUrlHandler("file"); }
 void UrlRecorder::Open(const QUrl& url) { Urls.push_back(url); }
 
 void Pump(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  // Until a timer started now has run out, not for so much wall time: the
+  // timers due before it have all had their turn by then, also when the
+  // machine gave this process no time for a while.
+  QObject context;
+  bool due = false;
+  QTimer::singleShot(ms, Qt::PreciseTimer, &context, [&due] { due = true; });
+  while (!due) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
@@ -196,9 +204,10 @@ void Settle() {
   drain();
   // Repaints held back while a command dispatched reach the screen when
   // their timer runs out, a fraction of a second later.
+  // Bounded generously: their timer releases them.
   QElapsedTimer held;
   held.start();
-  while (RepaintsHeld() && held.elapsed() < 1000) Pump(10);
+  while (RepaintsHeld() && held.elapsed() < 10000) Pump(10);
   drain();
   if (OnX11()) {
     Pump(80);

@@ -82,7 +82,8 @@ class UrlRecorder : public QObject {
   void Open(const QUrl& url);
 };
 
-// Runs pending events for up to `ms` milliseconds.
+// Runs events until a timer of `ms` milliseconds started now has run out;
+// every timer due before it has run by then.
 void Pump(int ms);
 // Runs the event loop until nothing is pending (within a bound), as the
 // screen would have it before a user looks: repaints, exposures, activation.
