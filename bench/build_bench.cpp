@@ -41,6 +41,7 @@
 #include "mainwindow/drawing.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "bench/startfolder.h"
 
 namespace {
 
@@ -142,11 +143,6 @@ Build RunBuild(int i, bool wholeStore) {
   return b;
 }
 
-std::string SourceDir() {
-  std::string here = __FILE__;  // .../bench/build_bench.cpp
-  return here.substr(0, here.rfind("/bench/"));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,16 +174,7 @@ int main(int argc, char** argv) {
 
   // A start folder with a copy of the shipped one.
   QTemporaryDir start;
-  std::string assets = SourceDir() + "/assets";
-  if (!std::filesystem::exists(assets)) assets = "assets";
-  std::error_code err;
-  std::filesystem::copy(assets, start.path().toStdString(), std::filesystem::copy_options::recursive, err);
-  if (err || !std::filesystem::exists(start.path().toStdString() + "/data/slovar.dct")) {
-    std::fprintf(stderr, "cannot copy %s: %s\n", assets.c_str(), err.message().c_str());
-    return 1;
-  }
-  StartDir = Utf8ToCp1251(start.path().toStdString());
-  ChDir(StartDir);
+  if (!EnterCopyOfStartFolder(start)) return 1;
 
   // The window on its opening size, a field of 21 cells, or the field asked
   // for.

@@ -28,6 +28,7 @@
 #include "mainwindow/drawing.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "bench/startfolder.h"
 
 namespace {
 
@@ -74,11 +75,6 @@ Outcome Run(bool build, std::uint32_t seed, bool wholeStore) {
   return Take();
 }
 
-std::string SourceDir() {
-  std::string here = __FILE__;  // .../tools/compare_fill_scans.cpp
-  return here.substr(0, here.rfind("/tools/"));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,16 +93,7 @@ int main(int argc, char** argv) {
   }
 
   QTemporaryDir start;
-  std::string assets = SourceDir() + "/assets";
-  if (!std::filesystem::exists(assets)) assets = "assets";
-  std::error_code err;
-  std::filesystem::copy(assets, start.path().toStdString(), std::filesystem::copy_options::recursive, err);
-  if (err || !std::filesystem::exists(start.path().toStdString() + "/data/slovar.dct")) {
-    std::fprintf(stderr, "cannot copy %s: %s\n", assets.c_str(), err.message().c_str());
-    return 1;
-  }
-  StartDir = Utf8ToCp1251(start.path().toStdString());
-  ChDir(StartDir);
+  if (!EnterCopyOfStartFolder(start)) return 1;
   Form1 = new TForm1;
   Form1->Show();
   QApplication::processEvents();
