@@ -124,33 +124,47 @@ void ReadKnownLetters(Byte k, Known& known) {
   }
 }
 
-// Places entry i into word k when it fits: its answer has the word's length,
-// agrees with the letters already in the word's cells and is in no other
-// word. Returns whether it was placed. `ofLength`: the entry comes from the
-// store's list of the word's length, whose answers have no blank inside.
-bool PlaceIfFits(Byte k, int i, const Known& known, bool ofLength) {
-  const std::size_t len = WordLen[k];
-  // The answer is the text before the first blank (empty without a blank,
-  // so such an entry never fits): the blank must stand right after it.
-  const Str128& entry = DictEntries[i];
-  if (entry.size() <= len || entry[len] != ' ') return false;
-  if (!ofLength && std::memchr(entry.data(), ' ', len)) return false;
+// Whether the answer `a` of a word's length agrees with the letters already
+// in the word's cells and is in no other word.
+bool AnswerFits(const char* a, std::size_t len, const Known& known) {
   for (int c = 0; c < known.count; ++c)
-    if (entry[known.place[c]] != known.letter[c]) return false;
-  const std::string_view answer(entry.data(), len);
+    if (a[known.place[c]] != known.letter[c]) return false;
+  const std::string_view answer(a, len);
   for (int j = 1; j <= WordCount; ++j)
     if (WordText[j] == answer) return false;
+  return true;
+}
 
+// Puts entry i, whose answer fits, into word k.
+void Place(Byte k, int i) {
+  const std::size_t len = WordLen[k];
+  const Str128& entry = DictEntries[i];
   ++FilledCount;
   Form1->ProgressBar1.SetPosition(
       static_cast<int>(RoundHalfEven(static_cast<double>(FilledCount) / WordCount * 1000.0)));
-  WordText[k] = answer;
+  WordText[k] = std::string_view(entry.data(), len);
   Form1->Grid1.SetCells(1, k - 1, std::string_view(entry.data() + len, entry.size() - len));
   WordDictIndex[k] = static_cast<Word>(i);
   for (std::size_t c = 0; c < len; ++c)
     CellLetter[CellXOf(k, static_cast<int>(c))][CellYOf(k, static_cast<int>(c))] = entry[c];
+}
+
+// Places entry i into word k when it fits: its answer, the text before the
+// first blank, has the word's length (an entry without a blank has no
+// answer and never fits) and fits. Returns whether it was placed.
+bool PlaceIfFits(Byte k, int i, const Known& known) {
+  const std::size_t len = WordLen[k];
+  const Str128& entry = DictEntries[i];
+  if (entry.size() <= len || entry[len] != ' ' || std::memchr(entry.data(), ' ', len)) return false;
+  if (!AnswerFits(entry.data(), len, known)) return false;
+  Place(k, i);
   return true;
 }
+
+// The scan of the list of the word's length reads the packed answers, a
+// few bytes an entry, so it looks for window events once a block of
+// entries: a block is scanned in well under a microsecond.
+constexpr int kScanBlock = 64;
 
 }  // namespace
 
@@ -160,7 +174,7 @@ bool FillScansWholeStore = false;
 // answer has the word's length can fit, so the scan visits the store's list
 // of that length from the first index at or after `start`: the same entry
 // as a pass over every entry finds, at a fraction of the cost (a store of
-// 11,000 entries in 17 lengths).
+// 10,000 entries in 17 lengths).
 void TryFitWord(Byte k, Word start) {
   if (start > DictCount) return;
   Known known;
@@ -168,17 +182,34 @@ void TryFitWord(Byte k, Word start) {
   if (FillScansWholeStore) {
     for (int i = start; i <= DictCount; ++i) {
       Application.ProcessMessages();
-      if (PlaceIfFits(k, i, known, false)) return;
+      if (PlaceIfFits(k, i, known)) return;
     }
     return;
   }
   const int len = WordLen[k];
   if (len < 1 || len > kMaxAnswerLength) return;
+  const Word* first = DictByLength + DictLengthFirst[len];
   const Word* last = DictByLength + DictLengthFirst[len + 1];
-  for (const Word* p = std::lower_bound(static_cast<const Word*>(DictByLength + DictLengthFirst[len]), last, start); p != last; ++p) {
-    Application.ProcessMessages();
+  const Word* p = std::lower_bound(first, last, start);
+  const char* answer = DictAnswers + DictAnswerFirst[len] + static_cast<std::size_t>(p - first) * len;
+  // Most answers differ from the word in its first known letter: that test
+  // stays in the loop, the rest is made of the few that pass it.
+  const int place = known.count ? known.place[0] : 0;
+  const char letter = known.count ? known.letter[0] : 0;
+  const bool any = known.count == 0;
+  for (int block = 0; p != last; ++p, answer += len) {
+    if (block-- == 0) {
+      Application.ProcessMessages();
+      block = kScanBlock - 1;
+    }
+    if (!any && answer[place] != letter) continue;
+    // An entry beyond the store's end: the store shrank while the scan
+    // let window events through.
     if (*p > DictCount) return;
-    if (PlaceIfFits(k, *p, known, true)) return;
+    if (AnswerFits(answer, static_cast<std::size_t>(len), known)) {
+      Place(k, *p);
+      return;
+    }
   }
 }
 

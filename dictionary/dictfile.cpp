@@ -121,12 +121,20 @@ void IndexDictionaryByLength() {
   }
   Word next[kMaxAnswerLength + 2];
   DictLengthFirst[0] = DictLengthFirst[1] = 0;
+  DictAnswerFirst[0] = DictAnswerFirst[1] = 0;
   for (int len = 1; len <= kMaxAnswerLength; ++len) {
     next[len] = DictLengthFirst[len];
     DictLengthFirst[len + 1] = static_cast<Word>(DictLengthFirst[len] + count[len]);
+    DictAnswerFirst[len + 1] = DictAnswerFirst[len] + static_cast<std::uint32_t>(count[len]) * len;
   }
-  for (int i = 1; i <= DictCount; ++i)
-    if (length[i] > 0) DictByLength[next[length[i]]++] = static_cast<Word>(i);
+  for (int i = 1; i <= DictCount; ++i) {
+    const int len = length[i];
+    if (len == 0) continue;
+    const Word n = next[len]++;
+    DictByLength[n] = static_cast<Word>(i);
+    std::memcpy(DictAnswers + DictAnswerFirst[len] + static_cast<std::size_t>(n - DictLengthFirst[len]) * len,
+                DictEntries[i].data(), static_cast<std::size_t>(len));
+  }
 }
 
 void SaveDictionary() {

@@ -23,6 +23,7 @@ QFont MakeQFont(const TFontSpec& f) {
 void TCanvas::Attach(QImage* image, std::function<void()> changed) {
   image_ = image;
   changed_ = std::move(changed);
+  drawn_ = {};
 }
 
 void TCanvas::Changed(int x1, int y1, int x2, int y2) {
@@ -33,6 +34,11 @@ void TCanvas::Changed(int x1, int y1, int x2, int y2) {
     y2 = std::min(y2, image_->height());
   }
   if (x1 >= x2 || y1 >= y2) return;
+  // Drawing inside the box already drawn since the last showing is on its
+  // way to the screen with that box: only a box that grows needs telling.
+  // (A fill paints the cells of its words again and again, and each request
+  // costs more than the cell.)
+  if (!drawn_.Empty() && x1 >= drawn_.x1 && y1 >= drawn_.y1 && x2 <= drawn_.x2 && y2 <= drawn_.y2) return;
   if (drawn_.Empty()) drawn_ = {x1, y1, x2, y2};
   else drawn_ = {std::min(drawn_.x1, x1), std::min(drawn_.y1, y1), std::max(drawn_.x2, x2), std::max(drawn_.y2, y2)};
   if (changed_) changed_();
@@ -60,6 +66,11 @@ void TCanvas::FillRect(int x1, int y1, int x2, int y2) {
   if (!image_) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
+  Fill(x1, y1, x2, y2);
+  Changed(x1, y1, x2, y2);
+}
+
+void TCanvas::Fill(int x1, int y1, int x2, int y2) {
   x1 = std::max(x1, 0);
   y1 = std::max(y1, 0);
   x2 = std::min(x2, image_->width());
@@ -73,7 +84,6 @@ void TCanvas::FillRect(int x1, int y1, int x2, int y2) {
     const qsizetype bpl = image_->bytesPerLine();
     for (int y = y1; y < y2; ++y) std::fill_n(reinterpret_cast<QRgb*>(bits + y * bpl) + x1, x2 - x1, rgb);
   }
-  Changed(x1, y1, x2, y2);
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -81,28 +91,33 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   if (x2 - x1 < 1 || y2 - y1 < 1) return;
-  TPenMode mode = Pen.Mode;
-  Pen.Mode = pmCopy;
-  FillRect(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
-  Pen.Mode = mode;
-  // The outline as Plot draws it, with the bits taken once (see FillRect).
+  // A box of one or two pixels across is all outline: it has no inside to
+  // fill (which in exclusive-or mode would show under the outline).
+  if (x2 - x1 > 2 && y2 - y1 > 2) Fill(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
+  // The outline as Plot draws it, with the bits taken once (see Fill)
+  // and each side clipped once: a fill outlines two cells for every word
+  // it places, and a test per pixel cost more than the rest of the cell.
   const unsigned int pen = ToQRgb(Pen.Color);
   const bool xorMode = Pen.Mode == pmXor;
   uchar* bits = image_->bits();
   const qsizetype bpl = image_->bytesPerLine();
   const int w = image_->width(), h = image_->height();
-  auto plot = [&](int x, int y) {
-    if (x < 0 || y < 0 || x >= w || y >= h) return;
-    QRgb& p = reinterpret_cast<QRgb*>(bits + y * bpl)[x];
-    p = xorMode ? 0xFF000000u | ((p ^ pen) & 0x00FFFFFFu) : pen;
+  auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * bpl); };
+  auto put = [&](QRgb& p) { p = xorMode ? 0xFF000000u | ((p ^ pen) & 0x00FFFFFFu) : pen; };
+  const int xa = std::max(x1, 0), xb = std::min(x2, w);
+  auto side = [&](int y) {
+    if (y < 0 || y >= h || xa >= xb) return;
+    QRgb* r = row(y);
+    if (xorMode) for (int x = xa; x < xb; ++x) put(r[x]);
+    else std::fill_n(r + xa, xb - xa, pen);
   };
-  for (int x = x1; x < x2; ++x) {
-    plot(x, y1);
-    if (y2 - 1 != y1) plot(x, y2 - 1);
-  }
-  for (int y = y1 + 1; y < y2 - 1; ++y) {
-    plot(x1, y);
-    if (x2 - 1 != x1) plot(x2 - 1, y);
+  side(y1);
+  if (y2 - 1 != y1) side(y2 - 1);
+  const bool left = x1 >= 0 && x1 < w, right = x2 - 1 != x1 && x2 - 1 >= 0 && x2 - 1 < w;
+  for (int y = std::max(y1 + 1, 0), ye = std::min(y2 - 1, h); y < ye; ++y) {
+    QRgb* r = row(y);
+    if (left) put(r[x1]);
+    if (right) put(r[x2 - 1]);
   }
   Changed(x1, y1, x2, y2);
 }

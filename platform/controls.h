@@ -74,7 +74,10 @@ class TCanvas {
   int Width() const;
   int Height() const;
 
-  // Platform side: the buffer and who to tell of a change.
+  // Platform side: the buffer and who to tell of a change. The one told
+  // hears of a drawing only when it reaches outside the box drawn since
+  // TakeDrawn last ran: one who wants to hear of every drawing takes the
+  // box each time.
   void Attach(QImage* image, std::function<void()> changed);
   QImage* Image() const { return image_; }
   // A box of pixels, x1 <= x < x2, y1 <= y < y2.
@@ -90,6 +93,9 @@ class TCanvas {
  private:
   void Plot(int x, int y, unsigned int rgb);
   void Changed(int x1, int y1, int x2, int y2);
+  // Fills a box, x1 <= x2 and y1 <= y2, with the brush, clipped to the
+  // buffer; tells no one.
+  void Fill(int x1, int y1, int x2, int y2);
   // The Qt font of the last font spec used: building it anew for every
   // text costs more than drawing the text.
   struct FontCache;

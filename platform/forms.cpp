@@ -109,6 +109,7 @@ TCanvas& TForm::Canvas() {
     }
     canvasImage_ = std::move(img);
     canvas_.Attach(canvasImage_.get(), [this] {
+      canvas_.TakeDrawn();
       if (!painting_) widget_->update();
     });
     canvas_.Font = font_;

@@ -135,7 +135,10 @@ TCanvas& TImage::BitmapCanvas(int w, int h) {
     picture_ = std::make_unique<QImage>(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
     picture_->fill(Qt::white);
   }
-  canvas_.Attach(picture_.get(), [this] { Refresh(); });
+  canvas_.Attach(picture_.get(), [this] {
+    canvas_.TakeDrawn();
+    Refresh();
+  });
   return canvas_;
 }
 

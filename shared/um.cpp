@@ -10,6 +10,8 @@ RecordFile DataFile;
 TextFile TextF;
 Word DictByLength[kDictCapacity];
 Word DictLengthFirst[kMaxAnswerLength + 2];
+char DictAnswers[kDictCapacity * kMaxAnswerLength];
+std::uint32_t DictAnswerFirst[kMaxAnswerLength + 2];
 
 Byte CellKind[kPlane][kPlane];
 char CellLetter[kPlane][kPlane];

@@ -31,6 +31,13 @@ extern TextFile TextF;      // shared text file
 constexpr int kMaxAnswerLength = 127;  // an entry holds at most 128 characters
 extern Word DictByLength[kDictCapacity];
 extern Word DictLengthFirst[kMaxAnswerLength + 2];
+// The answers of those lists, packed one after another without a gap, in
+// the lists' order: the answer of DictByLength[n], of length L, is the L
+// characters at DictAnswers + DictAnswerFirst[L] + (n - DictLengthFirst[L]) * L.
+// Laid out together with the lists, so that a scan of one length reads
+// consecutive bytes instead of one entry here and one there.
+extern char DictAnswers[kDictCapacity * kMaxAnswerLength];
+extern std::uint32_t DictAnswerFirst[kMaxAnswerLength + 2];
 
 // ---- Cell field ----
 constexpr int kPlane = 64;

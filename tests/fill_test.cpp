@@ -609,8 +609,10 @@ TEST_F(FillTest, WindowPaintsDuringAndAfterAFill) {
     words.push_back("буки не подходит " + std::to_string(words.size()));
   SetDictionary(words);
   MaxFillTries = 255;
-  // Every dispatch inside the fill takes a while, so that the fill lasts long
-  // enough for its window to be painted; it is stopped once that happened.
+  // Every placement and every dispatch inside the fill takes a while, so
+  // that the fill lasts long enough for its window to be painted however
+  // fast its scan is; it is stopped once that happened.
+  onPlace = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
   int dispatches = 0;
   QTimer ticks;
   QObject::connect(&ticks, &QTimer::timeout, [&] {

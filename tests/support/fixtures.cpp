@@ -82,7 +82,17 @@ std::string LengthListsDiffer() {
       for (int i : have) s += " " + std::to_string(i);
       return s;
     }
+    // The packed answers, read where the fill reads them.
+    if (DictAnswerFirst[len + 1] - DictAnswerFirst[len] != want.size() * len)
+      return "the packed answers of length " + std::to_string(len) + " have no sound bounds";
+    for (std::size_t n = 0; n < want.size(); ++n) {
+      const std::string packed(DictAnswers + DictAnswerFirst[len] + n * len, static_cast<std::size_t>(len));
+      const std::string answer = DictEntries[want[n]].str().substr(0, static_cast<std::size_t>(len));
+      if (packed != answer)
+        return "entry " + std::to_string(want[n]) + ": packed answer \"" + packed + "\", the store's \"" + answer + "\"";
+    }
   }
+  if (DictAnswerFirst[1] != 0) return "the packed answers do not start at the first place";
   if (DictLengthFirst[1] != 0) return "the lists do not start at the first place";
   return "";
 }
