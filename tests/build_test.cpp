@@ -207,21 +207,28 @@ void ExpectCleanFieldAndList() {
   EXPECT_TRUE(Form1->Grid1.Cells(1, 0).empty());
 }
 
-// The largest word count among the patterns of `count` seeds from `first`
-// that hold at most 128 words and keep the rule on the centre cell: a
-// pattern through the centre has two words more than a multiple of four,
-// one without it a multiple of four.
-int LargestTakenButForTheMinimum(std::uint32_t first, int count) {
-  int largest = 0;
+// The largest word counts among the patterns of `count` seeds from `first`
+// that hold at most 128 words: of those that keep the rule on the centre
+// cell (a pattern through the centre has two words more than a multiple of
+// four, one without it a multiple of four), and of all of them.
+struct Largest {
+  int keepingTheRule = 0, any = 0;
+};
+Largest LargestPatterns(std::uint32_t first, int count) {
+  Largest largest;
   for (int i = 0; i < count; ++i) {
     PatternSeed = first + static_cast<std::uint32_t>(i);
     GeneratePattern();
     const int words = WordCount;
+    if (words > 128) continue;
     const bool centre = CellKind[FieldCols / 2][FieldRows / 2] != 0;
-    if (words <= 128 && (centre ? (words - 2) % 4 == 0 : words % 4 == 0)) largest = std::max(largest, words);
+    if (centre ? (words - 2) % 4 == 0 : words % 4 == 0)
+      largest.keepingTheRule = std::max(largest.keepingTheRule, words);
+    largest.any = std::max(largest.any, words);
   }
   return largest;
 }
+int LargestTakenButForTheMinimum(std::uint32_t first, int count) { return LargestPatterns(first, count).keepingTheRule; }
 
 TEST_F(BuildTest, ImpossibleMinimumSaysWhyAndLeavesACleanField) {
   // 100 is within the up-down's range, but no pattern of the opening field
@@ -259,6 +266,32 @@ TEST_F(BuildTest, ImpossibleMinimumSaysWhyAndLeavesACleanField) {
       PatternSeed = after;
     }
   }
+}
+
+// The figure counts only the patterns that the rule on the centre cell
+// would take. On the fields the window lays out (an odd number of cells)
+// the centre cell is the patterns' centre of symmetry and nearly every
+// pattern keeps the rule; on a field of an even number of cells it is not,
+// and many larger patterns break it. So the field is laid here directly,
+// as the build reads it from the field's box, on seeds where the two
+// figures differ.
+TEST_F(BuildTest, LargestFigureCountsOnlyPatternsTheRuleTakes) {
+  Form1->Paint.SetBounds(8, 8, 16 * 22, 16 * 22);
+  MinCells = 100;
+  PatternSeed = 1000;
+  ModalAnswerer answer;
+  answer.Press("OK");
+  PressKey(Qt::Key_F5);
+  ASSERT_EQ(answer.Texts.size(), 1u);
+  EXPECT_EQ(PatternSeed, 21000u);
+  EXPECT_EQ(HasCrossword, 0);
+  EXPECT_EQ(WordCount, 0);
+  const Largest largest = LargestPatterns(1000, 20000);
+  ASSERT_LT(largest.keepingTheRule, largest.any) << "these seeds do not tell the rule on the centre cell";
+  EXPECT_EQ(answer.Texts[0],
+            "Сетка не построена: на поле 22 на 22 ни одна из 20000 сеток не набрала 100 слов (самая большая: " +
+                std::to_string(largest.keepingTheRule) + "). Уменьшите минимум слов сетки на панели настроек.");
+  ClearCrossword();
 }
 
 // A stop (F6, or a second F5 or F7) that comes while the first command of
