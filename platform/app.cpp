@@ -21,6 +21,14 @@ TApplication Application;
 
 namespace {
 
+// The processor time of the calling thread: a dispatch costs so much
+// whatever else runs on the machine.
+std::chrono::nanoseconds ThreadCpuTime() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 // A loop that calls ProcessMessages gets a dispatch every few milliseconds,
 // and each one would repaint what the loop changed since the one before: the
 // word list, the progress bar and the field cost more to paint than a fill's
@@ -30,8 +38,13 @@ namespace {
 // painting takes about a sixtieth of the loop's time, but never less than
 // kMinPaintInterval nor more than kMaxPaintInterval. (A repaint of the main
 // window costs about 5 ms, the progress bar and the word list most of it;
-// at 40 to 100 ms it made builds and fills some 5 to 10% slower.) Input is still handled
-// at every dispatch. The first dispatch of a loop counts as a painting, as
+// at 40 to 100 ms it made builds and fills some 5 to 10% slower.) That time
+// is counted both by the clock and by the processor time of the loop's
+// thread: on a busy machine the loop gets less of the processor in the same
+// time, and paced by the clock alone its painting would take a larger share
+// of what it gets. Yet the window is painted at least once every
+// kLongestUnpainted, however busy the machine. Input is still handled at
+// every dispatch. The first dispatch of a loop counts as a painting, as
 // the event loop has just painted the window before the loop began, so a
 // loop that ends within kMinPaintInterval paints nothing on its way. A modal
 // dialog opened from such a dispatch runs its own event loop and paints as
@@ -39,6 +52,7 @@ namespace {
 // nothing stays unpainted after the loop.
 constexpr std::chrono::milliseconds kMinPaintInterval{100};
 constexpr std::chrono::milliseconds kMaxPaintInterval{250};
+constexpr std::chrono::milliseconds kLongestUnpainted{1000};
 constexpr int kPaintShare = 60;
 
 class PaintThrottle : public QObject {
@@ -50,12 +64,17 @@ class PaintThrottle : public QObject {
   }
   bool Holds() const { return !held_.empty(); }
   // Runs one dispatch of ProcessMessages, painting only when it is time.
-  void Dispatch(std::chrono::steady_clock::time_point now) {
+  // `cpu`: the thread's processor time now.
+  void Dispatch(std::chrono::steady_clock::time_point now, std::chrono::nanoseconds cpu) {
     // The pause is measured from the end of the previous dispatch, so a
     // dispatch that itself takes long (a slow handler) does not make every
     // next one look like the first of a new loop.
-    if (now - lastDispatch_ > kMaxPaintInterval) nextPaint_ = std::max(nextPaint_, now + kMinPaintInterval);
-    const bool paint = now >= nextPaint_;
+    if (now - lastDispatch_ > kMaxPaintInterval) {
+      nextPaint_ = std::max(nextPaint_, now + kMinPaintInterval);
+      nextPaintCpu_ = std::max(nextPaintCpu_, cpu + kMinPaintInterval);
+      lastPaint_ = now;
+    }
+    const bool paint = now >= nextPaint_ && (cpu >= nextPaintCpu_ || now - lastPaint_ >= kLongestUnpainted);
     if (paint) Release();
     holding_ = !paint;
     loopLevel_ = QThread::currentThread()->loopLevel();
@@ -66,9 +85,13 @@ class PaintThrottle : public QObject {
     holding_ = false;
     lastDispatch_ = std::chrono::steady_clock::now();
     if (paint) {
-      auto cost = std::chrono::steady_clock::now() - now;
+      const auto cost = lastDispatch_ - now;
+      const auto cpuCost = ThreadCpuTime() - cpu;
+      lastPaint_ = now;
       nextPaint_ = now + std::clamp<std::chrono::steady_clock::duration>(cost * kPaintShare, kMinPaintInterval,
                                                                           kMaxPaintInterval);
+      nextPaintCpu_ = cpu + std::clamp<std::chrono::nanoseconds>(cpuCost * kPaintShare, kMinPaintInterval,
+                                                                 kMaxPaintInterval);
     }
   }
 
@@ -92,21 +115,14 @@ class PaintThrottle : public QObject {
   std::vector<QPointer<QObject>> held_;
   bool holding_ = false;
   int loopLevel_ = 0;
-  std::chrono::steady_clock::time_point nextPaint_{}, lastDispatch_{};
+  std::chrono::steady_clock::time_point nextPaint_{}, lastDispatch_{}, lastPaint_{};
+  std::chrono::nanoseconds nextPaintCpu_{0};
 };
 
 PaintThrottle& Throttle() {
   static QPointer<PaintThrottle> throttle;
   if (!throttle) throttle = new PaintThrottle(QCoreApplication::instance());
   return *throttle;
-}
-
-// The processor time of the calling thread: a dispatch costs so much
-// whatever else runs on the machine.
-std::chrono::nanoseconds ThreadCpuTime() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
 }  // namespace
@@ -131,7 +147,7 @@ void TApplication::Tick() {
   if (DispatchEnabled) {
     const auto cpu0 = ThreadCpuTime();
     ++depth_;
-    Throttle().Dispatch(now);
+    Throttle().Dispatch(now, cpu0);
     --depth_;
     dispatchCpu_ += ThreadCpuTime() - cpu0;
   }

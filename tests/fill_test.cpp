@@ -609,22 +609,27 @@ TEST_F(FillTest, WindowPaintsDuringAndAfterAFill) {
     words.push_back("буки не подходит " + std::to_string(words.size()));
   SetDictionary(words);
   MaxFillTries = 255;
-  // Every placement and every dispatch inside the fill takes a while, so
-  // that the fill lasts long enough for its window to be painted however
-  // fast its scan is; it is stopped once that happened.
-  onPlace = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+  // Every placement inside the fill takes a while, so that the fill lasts
+  // long enough for its window to be painted however fast its scan is; it
+  // is stopped once that happened.
+  onPlace = [](int) {
+    // Work, not a sleep: the window is painted by the loop's processor time.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  };
   int dispatches = 0;
   QTimer ticks;
   QObject::connect(&ticks, &QTimer::timeout, [&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     ++dispatches;
-    if (bar.count > 0 || dispatches == 50) Filling = 0;
+    if (bar.count > 0 || dispatches == 500) Filling = 0;
   });
   ticks.start(0);
   FillCrossword();
   ticks.stop();
   ASSERT_GT(dispatches, 0);
   EXPECT_GT(bar.count, 0);
+  EXPECT_LT(bar.count, dispatches) << "the bar was painted at every dispatch";
   const int before = list.count;
   Form1->Grid1.SetCells(1, 0, "x");
   for (int waited = 0; waited < 2000 && list.count == before; waited += 10) Pump(10);
