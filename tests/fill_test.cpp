@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <set>
 #include <thread>
@@ -634,6 +635,52 @@ TEST_F(FillTest, WindowPaintsDuringAndAfterAFill) {
   Form1->Grid1.SetCells(1, 0, "x");
   for (int waited = 0; waited < 2000 && list.count == before; waited += 10) Pump(10);
   EXPECT_GT(list.count, before);
+  Form1->Hide();
+  Pump(20);
+}
+
+// A loop that gets little of the processor (here its placements wait
+// rather than work, as on a machine busy with other programs) is painted by
+// its own processor time, not by the clock: it does not pay for a painting
+// every tenth of a second of the clock. Yet it is painted within a second.
+TEST_F(FillTest, WindowOfALoopThatGetsLittleOfTheProcessorPaintsWithinASecond) {
+  Form1->Show();
+  Form1->ProgressBar1.SetPosition(0);
+  Pump(50);
+  PaintCounter bar(Form1->ProgressBar1.Widget());
+  Prepare(kComb);
+  auto words = kCombWords;
+  while (words.size() < static_cast<std::size_t>(kDictCapacity))
+    words.push_back("буки не подходит " + std::to_string(words.size()));
+  SetDictionary(words);
+  MaxFillTries = 255;
+  onPlace = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+  auto cpuMs = [] {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = cpuMs();
+  // The first painting: the clock and the processor time when it was seen.
+  double paintedAtMs = -1, paintedAtCpuMs = -1;
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (bar.count > 0 && paintedAtMs < 0) {
+      paintedAtMs = ms;
+      paintedAtCpuMs = cpuMs() - cpuStart;
+    }
+    if (paintedAtMs >= 0 || ms > 3000) Filling = 0;
+  });
+  ticks.start(0);
+  FillCrossword();
+  ticks.stop();
+  ASSERT_GE(paintedAtMs, 0) << "the window was not painted during the fill";
+  EXPECT_LT(paintedAtMs, 1500);
+  // Paced by the clock alone, the first painting comes after a tenth of a
+  // second, with little processor time spent by then.
+  if (paintedAtCpuMs < 90) EXPECT_GE(paintedAtMs, 900) << "painted after " << paintedAtCpuMs << " ms of processor time";
   Form1->Hide();
   Pump(20);
 }
