@@ -598,8 +598,10 @@ TEST_F(FillTest, WindowPaintsDuringAndAfterAFill) {
   // The bar starts from empty, as after the start of the program: a test
   // before may have left it on the value where this fill's placements end
   // (833), and a bar that ends up where it was has nothing to repaint.
+  // The pause lets the fill start as a command of its own, not as the
+  // go-on of a loop that dispatched events a moment ago.
   Form1->ProgressBar1.SetPosition(0);
-  Pump(50);
+  Pump(400);
   PaintCounter bar(Form1->ProgressBar1.Widget()), list(Form1->Grid1.Widget());
   Prepare(kComb);
   auto words = kCombWords;
@@ -646,7 +648,7 @@ TEST_F(FillTest, WindowPaintsDuringAndAfterAFill) {
 TEST_F(FillTest, WindowOfALoopThatGetsLittleOfTheProcessorPaintsWithinASecond) {
   Form1->Show();
   Form1->ProgressBar1.SetPosition(0);
-  Pump(50);
+  Pump(400);  // as above
   PaintCounter bar(Form1->ProgressBar1.Widget());
   Prepare(kComb);
   auto words = kCombWords;
