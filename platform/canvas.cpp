@@ -22,6 +22,8 @@ QFont MakeQFont(const TFontSpec& f) {
 
 void TCanvas::Attach(QImage* image, std::function<void()> changed) {
   image_ = image;
+  width_ = image ? image->width() : 0;
+  height_ = image ? image->height() : 0;
   changed_ = std::move(changed);
   drawn_ = {};
 }
@@ -30,8 +32,8 @@ void TCanvas::Changed(int x1, int y1, int x2, int y2) {
   if (image_) {
     x1 = std::max(x1, 0);
     y1 = std::max(y1, 0);
-    x2 = std::min(x2, image_->width());
-    y2 = std::min(y2, image_->height());
+    x2 = std::min(x2, width_);
+    y2 = std::min(y2, height_);
   }
   if (x1 >= x2 || y1 >= y2) return;
   // Drawing inside the box already drawn since the last showing is on its
@@ -50,8 +52,8 @@ TCanvas::Box TCanvas::TakeDrawn() {
   return b;
 }
 
-int TCanvas::Width() const { return image_ ? image_->width() : 0; }
-int TCanvas::Height() const { return image_ ? image_->height() : 0; }
+int TCanvas::Width() const { return width_; }
+int TCanvas::Height() const { return height_; }
 
 void TCanvas::Plot(int x, int y, unsigned int rgb) {
   if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return;
@@ -66,16 +68,11 @@ void TCanvas::FillRect(int x1, int y1, int x2, int y2) {
   if (!image_) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  Fill(x1, y1, x2, y2);
-  Changed(x1, y1, x2, y2);
-}
-
-void TCanvas::Fill(int x1, int y1, int x2, int y2) {
   x1 = std::max(x1, 0);
   y1 = std::max(y1, 0);
-  x2 = std::min(x2, image_->width());
-  y2 = std::min(y2, image_->height());
-  unsigned int rgb = ToQRgb(Brush.Color);
+  x2 = std::min(x2, width_);
+  y2 = std::min(y2, height_);
+  const QRgb rgb = ToQRgb(Brush.Color);
   // The image's bits are taken once per box: scanLine() looks for a shared
   // copy on every call, which cost more than the pixels of a cell box when
   // a fill paints thousands of them.
@@ -84,6 +81,7 @@ void TCanvas::Fill(int x1, int y1, int x2, int y2) {
     const qsizetype bpl = image_->bytesPerLine();
     for (int y = y1; y < y2; ++y) std::fill_n(reinterpret_cast<QRgb*>(bits + y * bpl) + x1, x2 - x1, rgb);
   }
+  Changed(x1, y1, x2, y2);
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -91,31 +89,32 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   if (x2 - x1 < 1 || y2 - y1 < 1) return;
-  // A box of one or two pixels across is all outline: it has no inside to
-  // fill (which in exclusive-or mode would show under the outline).
-  if (x2 - x1 > 2 && y2 - y1 > 2) Fill(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
-  // The outline as Plot draws it, with the bits taken once (see Fill)
-  // and each side clipped once: a fill outlines two cells for every word
-  // it places, and a test per pixel cost more than the rest of the cell.
-  const unsigned int pen = ToQRgb(Pen.Color);
+  // The outline in the pen, the inside in the brush, row by row in one
+  // pass, with the bits taken once (see FillRect) and each side clipped
+  // once: a fill draws two cell boxes for every word it places, and a test
+  // per pixel, or a second pass over the box, cost more than the pixels.
+  // A box of one or two pixels across is all outline: it has no inside
+  // (which in exclusive-or mode would show under the outline).
+  const QRgb pen = ToQRgb(Pen.Color), brush = ToQRgb(Brush.Color);
   const bool xorMode = Pen.Mode == pmXor;
   uchar* bits = image_->bits();
   const qsizetype bpl = image_->bytesPerLine();
-  const int w = image_->width(), h = image_->height();
   auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * bpl); };
   auto put = [&](QRgb& p) { p = xorMode ? 0xFF000000u | ((p ^ pen) & 0x00FFFFFFu) : pen; };
-  const int xa = std::max(x1, 0), xb = std::min(x2, w);
+  const int xa = std::max(x1, 0), xb = std::min(x2, width_);
+  const int ia = std::max(x1 + 1, 0), ib = std::min(x2 - 1, width_);
   auto side = [&](int y) {
-    if (y < 0 || y >= h || xa >= xb) return;
+    if (y < 0 || y >= height_ || xa >= xb) return;
     QRgb* r = row(y);
     if (xorMode) for (int x = xa; x < xb; ++x) put(r[x]);
     else std::fill_n(r + xa, xb - xa, pen);
   };
   side(y1);
   if (y2 - 1 != y1) side(y2 - 1);
-  const bool left = x1 >= 0 && x1 < w, right = x2 - 1 != x1 && x2 - 1 >= 0 && x2 - 1 < w;
-  for (int y = std::max(y1 + 1, 0), ye = std::min(y2 - 1, h); y < ye; ++y) {
+  const bool left = x1 >= 0 && x1 < width_, right = x2 - 1 != x1 && x2 - 1 >= 0 && x2 - 1 < width_;
+  for (int y = std::max(y1 + 1, 0), ye = std::min(y2 - 1, height_); y < ye; ++y) {
     QRgb* r = row(y);
+    if (ia < ib) std::fill_n(r + ia, ib - ia, brush);
     if (left) put(r[x1]);
     if (right) put(r[x2 - 1]);
   }

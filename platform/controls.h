@@ -93,14 +93,12 @@ class TCanvas {
  private:
   void Plot(int x, int y, unsigned int rgb);
   void Changed(int x1, int y1, int x2, int y2);
-  // Fills a box, x1 <= x2 and y1 <= y2, with the brush, clipped to the
-  // buffer; tells no one.
-  void Fill(int x1, int y1, int x2, int y2);
   // The Qt font of the last font spec used: building it anew for every
   // text costs more than drawing the text.
   struct FontCache;
   const FontCache& Fonts() const;
   QImage* image_ = nullptr;
+  int width_ = 0, height_ = 0;  // the buffer's, read when it is attached
   std::function<void()> changed_;
   int penX_ = 0, penY_ = 0;
   Box drawn_;
