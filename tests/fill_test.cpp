@@ -128,6 +128,18 @@ class FillTest : public ::testing::Test {
     Form1->ProgressBar1.OnPositionSet = nullptr;
     Filling = 0;
   }
+  // The comb, with a full store: its last word (4 cells, from the last
+  // letter of "программа") never fits, and every retry passes over the
+  // whole store's answers of its length, whose first letter disagrees; the
+  // fill goes on for the most attempts there are.
+  void PrepareCombThatNeverFills() {
+    Prepare(kComb);
+    auto words = kCombWords;
+    while (words.size() < static_cast<std::size_t>(kDictCapacity))
+      words.push_back("буки не подходит " + std::to_string(words.size()));
+    SetDictionary(words);
+    MaxFillTries = 255;
+  }
   std::vector<int> positions;
   std::vector<std::string> captions;  // the caption at each placement
   std::function<void(int)> onPlace;   // told of the n-th placement
@@ -553,16 +565,7 @@ TEST_F(FillTest, StopFromAPlacementEndsTheFill) {
 // A stop request from an event handled inside the fill: a timer that fires at
 // the fill's first dispatch of events.
 TEST_F(FillTest, StopFromAnEventEndsTheFill) {
-  Prepare(kComb);
-  // The last word never fits, and every try scans the whole store.
-  auto words = kCombWords;
-  // The comb's last word (4 cells, from the last letter of "программа")
-  // never fits, and every retry passes over the whole store's answers of
-  // its length: these, whose first letter disagrees.
-  while (words.size() < static_cast<std::size_t>(kDictCapacity))
-    words.push_back("буки не подходит " + std::to_string(words.size()));
-  SetDictionary(words);
-  MaxFillTries = 255;
+  PrepareCombThatNeverFills();
   bool fired = false;
   QTimer::singleShot(0, [&] {
     fired = true;
@@ -603,15 +606,7 @@ TEST_F(FillTest, WindowPaintsDuringAndAfterAFill) {
   Form1->ProgressBar1.SetPosition(0);
   Pump(400);
   PaintCounter bar(Form1->ProgressBar1.Widget()), list(Form1->Grid1.Widget());
-  Prepare(kComb);
-  auto words = kCombWords;
-  // The comb's last word (4 cells, from the last letter of "программа")
-  // never fits, and every retry passes over the whole store's answers of
-  // its length: these, whose first letter disagrees.
-  while (words.size() < static_cast<std::size_t>(kDictCapacity))
-    words.push_back("буки не подходит " + std::to_string(words.size()));
-  SetDictionary(words);
-  MaxFillTries = 255;
+  PrepareCombThatNeverFills();
   // Every placement inside the fill takes a while, so that the fill lasts
   // long enough for its window to be painted however fast its scan is; it
   // is stopped once that happened.
@@ -650,12 +645,7 @@ TEST_F(FillTest, WindowOfALoopThatGetsLittleOfTheProcessorPaintsWithinASecond) {
   Form1->ProgressBar1.SetPosition(0);
   Pump(400);  // as above
   PaintCounter bar(Form1->ProgressBar1.Widget());
-  Prepare(kComb);
-  auto words = kCombWords;
-  while (words.size() < static_cast<std::size_t>(kDictCapacity))
-    words.push_back("буки не подходит " + std::to_string(words.size()));
-  SetDictionary(words);
-  MaxFillTries = 255;
+  PrepareCombThatNeverFills();
   onPlace = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
   auto cpuMs = [] {
     timespec t;
