@@ -646,7 +646,7 @@ TEST_F(FillTest, WindowOfALoopThatGetsLittleOfTheProcessorPaintsWithinASecond) {
   Pump(400);  // as above
   PaintCounter bar(Form1->ProgressBar1.Widget());
   PrepareCombThatNeverFills();
-  onPlace = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+  onPlace = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };
   auto cpuMs = [] {
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -670,9 +670,10 @@ TEST_F(FillTest, WindowOfALoopThatGetsLittleOfTheProcessorPaintsWithinASecond) {
   ticks.stop();
   ASSERT_GE(paintedAtMs, 0) << "the window was not painted during the fill";
   EXPECT_LT(paintedAtMs, 1500);
-  // Paced by the clock alone, the first painting comes after a tenth of a
-  // second, with little processor time spent by then.
-  if (paintedAtCpuMs < 90) EXPECT_GE(paintedAtMs, 900) << "painted after " << paintedAtCpuMs << " ms of processor time";
+  // Paced by the clock alone, the first painting would come after a tenth
+  // of a second, with little processor time spent by then.
+  ASSERT_LT(paintedAtCpuMs, 90) << "the fill got more of the processor than this test is about";
+  EXPECT_GE(paintedAtMs, 900) << "painted after " << paintedAtCpuMs << " ms of processor time";
   Form1->Hide();
   Pump(20);
 }
