@@ -42,23 +42,12 @@
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 #include "bench/startfolder.h"
+#include "bench/storecopy.h"
 
 namespace {
 
 constexpr std::uint32_t kFirstSeed = 1000;
 constexpr std::uint32_t kSeedStep = 20000;  // the build's bound of patterns
-
-// A copy of the store, to run the same builds twice from the same order.
-Str128 Saved[kDictCapacity + 1];
-Word SavedCount = 0;
-void SaveStore() {
-  SavedCount = DictCount;
-  for (int e = 1; e <= DictCount; ++e) Saved[e] = DictEntries[e];
-}
-void RestoreStore() {
-  for (int e = 1; e <= SavedCount; ++e) DictEntries[e] = Saved[e];
-  DictCount = SavedCount;
-}
 
 struct Build {
   bool complete = false;

@@ -29,6 +29,7 @@
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 #include "bench/startfolder.h"
+#include "bench/storecopy.h"
 
 namespace {
 
@@ -49,17 +50,6 @@ Outcome Take() {
   }
   for (int i = 1; i <= DictCount; ++i) o.store.push_back(DictEntries[i].str());
   return o;
-}
-
-Str128 Saved[kDictCapacity + 1];
-Word SavedCount = 0;
-void SaveStore() {
-  SavedCount = DictCount;
-  for (int e = 1; e <= DictCount; ++e) Saved[e] = DictEntries[e];
-}
-void RestoreStore() {
-  for (int e = 1; e <= SavedCount; ++e) DictEntries[e] = Saved[e];
-  DictCount = SavedCount;
 }
 
 // One command with the scan asked for, the pattern seed fixed for a build.
