@@ -356,7 +356,7 @@ TEST_F(BuildTest, MissingEndSoundStillEndsTheCommand) {
     answer.Press("OK");
     PressKey(Qt::Key_F5);
     ASSERT_EQ(answer.Texts.size(), 1u) << press;
-    EXPECT_NE(answer.Texts[0].find("cannot be played"), std::string::npos) << answer.Texts[0];
+    EXPECT_EQ(answer.Texts[0], "Не удаётся воспроизвести звук " + dir.Path() + "/snd/e4.wav: файла нет, или это не звук WAV.");
     EXPECT_EQ(Filling, 0) << press;
     EXPECT_EQ(HasCrossword, 1) << press;
     EXPECT_EQ(U(Form1->Caption()), "Новый кроссворд " + std::to_string(WordCount) + " сл") << press;
