@@ -83,17 +83,22 @@ class RtlTest : public ::testing::Test {
 // at the close, the close fails and the old file stays as it was, whole,
 // with no temporary file and no backup left.
 TEST_F(RtlTest, SaveReplacesTheFileOnlyWhenEveryByteIsWritten) {
-  const std::string old(100, 'o'), fresh(3000, 'n');  // 3000 bytes stay in the buffer until the close
+  // 3000 bytes stay in the buffer until the close; 50000 reach the file
+  // (and the limit) already in the write, and the save is abandoned there.
+  const std::string old(100, 'o'), small(3000, 'n'), large(50000, 'n');
   struct Case {
     const char* what;
     mode_t mode;
     rlim_t sizeLimit;  // 0: none
+    const std::string& fresh;
     bool saves;
   } cases[] = {
-      {"folder accepts new files", 0755, 0, true},
-      {"folder refuses new files", 0555, 0, true},
-      {"folder accepts new files, file size limit", 0755, 1000, false},
-      {"folder refuses new files, file size limit", 0555, 1000, false},
+      {"folder accepts new files", 0755, 0, small, true},
+      {"folder refuses new files", 0555, 0, small, true},
+      {"folder accepts new files, limit reached at the close", 0755, 1000, small, false},
+      {"folder refuses new files, limit reached at the close", 0555, 1000, small, false},
+      {"folder accepts new files, limit reached by a write", 0755, 1000, large, false},
+      {"folder refuses new files, limit reached by a write", 0555, 1000, large, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -112,7 +117,7 @@ TEST_F(RtlTest, SaveReplacesTheFileOnlyWhenEveryByteIsWritten) {
         RecordFile f;
         f.Assign(path);
         f.Rewrite(1, true);
-        f.BlockWrite(fresh.data(), static_cast<int>(fresh.size()));
+        f.BlockWrite(c.fresh.data(), static_cast<int>(c.fresh.size()));
         f.Close();
       } catch (const EInOutError&) {
         return 1;
@@ -121,7 +126,7 @@ TEST_F(RtlTest, SaveReplacesTheFileOnlyWhenEveryByteIsWritten) {
     });
     ASSERT_NE(code, 100) << "could not become the user";
     EXPECT_EQ(code, c.saves ? 0 : 1);
-    EXPECT_EQ(Get("f.dat"), c.saves ? fresh : old);
+    EXPECT_EQ(Get("f.dat"), c.saves ? c.fresh : old);
     EXPECT_EQ(FilesIn(folder), QStringList{"f.dat"});
     EXPECT_TRUE(Backups().isEmpty()) << Backups().join(' ').toStdString();
     struct stat st;
@@ -176,20 +181,24 @@ TEST_F(RtlTest, StartRestoresWhatACutOffSaveWroteOver) {
   ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
   const std::string path = folder + "/f.dat";
   // The child is killed in the middle of its save, after half the new
-  // bytes have gone over the old ones.
-  const int code = AsUser(user, group, [&] {
-    RecordFile f;
-    f.Assign(path);
-    f.Rewrite(1, true);
-    const std::string half(2500, 'n');
-    f.BlockWrite(half.data(), static_cast<int>(half.size()));
-    std::fflush(nullptr);
-    ::raise(SIGKILL);
-    return 0;
-  });
-  ASSERT_EQ(code, 101);
-  ASSERT_EQ(Backups().size(), 1);
-  ASSERT_NE(Get("f.dat"), old);  // what the cut-off save made of it
+  // bytes have gone over the old ones; twice, with no start in between:
+  // the second save must not take the first one's mixture for the old
+  // bytes.
+  for (const char letter : {'n', 'm'}) {
+    const int code = AsUser(user, group, [&] {
+      RecordFile f;
+      f.Assign(path);
+      f.Rewrite(1, true);
+      const std::string half(2500, letter);
+      f.BlockWrite(half.data(), static_cast<int>(half.size()));
+      std::fflush(nullptr);
+      ::raise(SIGKILL);
+      return 0;
+    });
+    ASSERT_EQ(code, 101);
+    ASSERT_EQ(Backups().size(), 1);
+    ASSERT_EQ(Get("f.dat"), std::string(2500, letter) + std::string(2500, 'o'));  // what the cut-off save made of it
+  }
   dir.Write("state/velkor/unfinished-0123456789abcdef.part", "copy of a file, cut off");
   RestoreUnfinishedSaves();
   EXPECT_EQ(Get("f.dat"), old);
