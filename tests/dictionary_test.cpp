@@ -48,6 +48,7 @@ class DictionaryTest : public ::testing::Test {
     DictCount = 0;
     DictLoaded = 0;
     DictModified = 0;
+    DictEntriesLeftOut = 0;
     Filling = 0;
   }
   // Loads data/t.dct, pressing OK in every message box; returns their texts.
