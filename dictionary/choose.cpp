@@ -103,13 +103,16 @@ void TForm1::SpeedButton18Click() {
   // own name and count.
   const Str32 previousName = DictFileName;
   const Word previousCount = DictCount;
+  const std::uint32_t previousLeftOut = DictEntriesLeftOut;
   DictFileName = name;
   DictCount = 10;
+  DictEntriesLeftOut = 0;  // the new file holds the ten entries and no more
   try {
     SaveDictionary();
   } catch (...) {
     DictFileName = previousName;
     DictCount = previousCount;
+    DictEntriesLeftOut = previousLeftOut;
     throw;
   }
   LoadDictionary();

@@ -55,7 +55,7 @@ void LoadDictionary() {
   WordBuf.clear();
   long long bytes = 0;
   int entries = 0;
-  bool overflow = false;
+  std::uint32_t leftOut = 0;  // entries of the file past the store's capacity
   int previous = -1;  // no character decoded yet: a repeat then adds nothing
   static unsigned char block[4096];
   bool ended = false;
@@ -70,14 +70,17 @@ void LoadDictionary() {
       if (b == kEndCode) {
         if (WordBuf.empty()) { ended = true; break; }
         if (entries == kDictCapacity) {
-          // The store is full; the rest of the file is not read.
-          overflow = true;
-          ended = true;
-          break;
+          // The store is full; the rest of the file is only counted, so
+          // that a save can tell how much of the file it would drop.
+          ++leftOut;
+          WordBuf.clear();
+          continue;
         }
         Staging[entries + 1] = WordBuf;
         ++entries;
         WordBuf.clear();
+      } else if (entries == kDictCapacity) {
+        WordBuf.push_back('x');  // only whether the entry is empty counts now
       } else {
         int c = DecodeCode(static_cast<std::uint8_t>(b & 0x7F));
         if (c < 0) c = previous;
@@ -94,10 +97,11 @@ void LoadDictionary() {
   DictLoaded = 1;
   progress.Done();
   DictCount = static_cast<Word>(entries);
+  DictEntriesLeftOut = leftOut;
   IndexDictionaryByLength();
 
   const std::string count = IntToStr(DictCount);
-  if (overflow) {
+  if (leftOut > 0) {
     MessageDlg(Cat(RU("В файле словаря больше "), IntToStr(kDictCapacity), RU(" слов: загружены первые "),
                    IntToStr(kDictCapacity)),
                mtInformation, mbOK);
@@ -137,7 +141,16 @@ void IndexDictionaryByLength() {
   }
 }
 
-void SaveDictionary() {
+bool SaveDictionary() {
+  // The store holds the first entries of a larger file: written back, the
+  // file would lose the rest, which only the user may decide.
+  if (DictEntriesLeftOut > 0 &&
+      MessageDlg(Cat(RU("В файле словаря "), DictFileName, " ", IntToStr(DictCount + DictEntriesLeftOut),
+                     RU(" слов, а в памяти помещаются только "), IntToStr(kDictCapacity),
+                     RU(". Если сохранить словарь, файл потеряет "), IntToStr(DictEntriesLeftOut),
+                     RU(" слов. Сохранить?")),
+                 mtConfirmation, mbOK | mbCancel, mbCancel) != mrOk)
+    return false;
   Form1->SetCaption(RU("Выгрузка словаря.."));
   Form1->Label1.Hide();
   ProgressShown progress;
@@ -160,6 +173,9 @@ void SaveDictionary() {
     throw;
   }
   progress.Done();
+  // The file now holds the store and nothing more.
+  DictEntriesLeftOut = 0;
+  return true;
 }
 
 void WriteCodedWord() {

@@ -2,7 +2,9 @@
 #pragma once
 
 void LoadDictionary();
-void SaveDictionary();
+// False when the store holds only part of its file (DictEntriesLeftOut) and
+// the user declined to cut the file to it: nothing is written then.
+bool SaveDictionary();
 void WriteCodedWord();
 // True while a load runs (it dispatches window events, so other commands
 // can start in the middle of it).

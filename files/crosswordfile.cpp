@@ -6,6 +6,7 @@
 #include "files/crosswordfile.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "construction/slots.h"
 #include "dictionary/charcode.h"
@@ -83,6 +84,21 @@ bool RefusedOutsideDataFolder(std::string_view path) {
   if (inside) return false;
   MessageDlg(Cat(RU("Кроссворды хранятся только в папке "), DataDir(), RU(": выберите файл в ней")), mtInformation,
              mbOK);
+  return true;
+}
+
+// The name rule keeps 16 characters of a chosen name. A longer name would
+// be cut, and the crossword saved under a name the user did not give (or
+// another file loaded): such a name is refused before anything is read or
+// written.
+constexpr std::size_t kNameLimit = 16;
+
+bool RefusedTooLongName(std::string_view path) {
+  const std::string_view name = path.substr(DataDir().size() + 1);
+  if (name.size() <= kNameLimit) return false;
+  MessageDlg(Cat(RU("Имя кроссворда "), name, RU(" длиннее "), IntToStr(kNameLimit),
+                 RU(" знаков: выберите имя не длиннее "), IntToStr(kNameLimit), RU(" знаков")),
+             mtInformation, mbOK);
   return true;
 }
 
@@ -231,7 +247,14 @@ void LoadCrossword() {
   ShowSelectedClue(0);
   Form1->Label1.Show();
   DrawCrossword();
-  PlaySoundEffect("e1");
+  // A sound that cannot be played must not leave the load half done: its
+  // error is raised once the load has run to its end.
+  std::exception_ptr soundError;
+  try {
+    PlaySoundEffect("e1");
+  } catch (const EMCIDeviceError&) {
+    soundError = std::current_exception();
+  }
   EraserOn = 0;
   Form1->SpeedButton8.SetHint(RU("Ластик включить (F4)"));
 
@@ -247,12 +270,21 @@ void LoadCrossword() {
                    IntToStr(WordCount)),
                mtInformation, mbOK);
   }
+  if (soundError) std::rethrow_exception(soundError);
 }
 
 void SaveCrossword() {
   if (RefusedDuringFill()) return;
   if (PatternModified == 1) {
     MessageDlg(RU("Следует прежде перезаполнить сетку"), mtInformation, mbOK);
+    return;
+  }
+  // A build or refill that did not complete leaves words without answers
+  // and the list without clues (as the solution view and the printout see
+  // it): such a file would load as a solved crossword of answers shown as
+  // clues.
+  if (Form1->Grid1.Cells(1, 0).empty()) {
+    MessageDlg(RU("Кроссворд не готов"), mtInformation, mbOK);
     return;
   }
   FindLastCrosswordNumber();
@@ -265,7 +297,7 @@ void SaveCrossword() {
     dialog.Filter = "*.vk|*.vk";
     dialog.FileName = CrosswordFileName.str();
     if (!dialog.Execute()) return;
-    if (RefusedOutsideDataFolder(dialog.FileName)) return;
+    if (RefusedOutsideDataFolder(dialog.FileName) || RefusedTooLongName(dialog.FileName)) return;
     ChDir(DataDir());
     CrosswordFileName = NameFromDialogPath(dialog.FileName);
     if (CrosswordFileName.view().find(".vk") == std::string_view::npos)
@@ -310,9 +342,14 @@ void OpenCrosswordDialog() {
   // it in the program's own words.
   dialog.FileMustExist = false;
   if (!dialog.Execute()) return;
-  if (RefusedOutsideDataFolder(dialog.FileName)) return;
+  if (RefusedOutsideDataFolder(dialog.FileName) || RefusedTooLongName(dialog.FileName)) return;
   CrosswordFileName = NameFromDialogPath(dialog.FileName);
-  LoadCrossword();
+  try {
+    LoadCrossword();
+  } catch (const EMCIDeviceError&) {
+    PatternModified = 0;  // the crossword is loaded; only its sound failed
+    throw;
+  }
   PatternModified = 0;
 }
 

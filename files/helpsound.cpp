@@ -16,13 +16,18 @@ void ShowHelp() {
 }
 
 // Plays snd/<name>.wav without waiting; a new sound cuts off the one that
-// plays. A sound that cannot be opened raises the player's error and ends
-// the command that asked for it.
+// plays. A sound that cannot be opened raises the player's error, in words
+// that name the file, and ends the command that asked for it.
 void PlaySoundEffect(std::string_view name) {
   if (!Form1->CheckBox3.Checked()) return;
   TMediaPlayer& player = Form1->MediaPlayer1;
   player.FileName = Cat(StartDir, "/snd/", name, ".wav");
-  player.Open();
+  try {
+    player.Open();
+  } catch (const EMCIDeviceError&) {
+    throw EMCIDeviceError(Cat(RU("Не удаётся воспроизвести звук "), player.FileName,
+                              RU(": файла нет, или это не звук WAV")));
+  }
   player.Play();
   ChDir(StartDir);
 }

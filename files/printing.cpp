@@ -133,10 +133,18 @@ GridView ViewOfGrid(int cellW, int cellH, int L, int T, int pageW, int pageH) {
   return v;
 }
 
-void Headings(TPrinterCanvas& c, int x1, int x2, int y) {
+// The headings of the two lists; on the pages after the first they say
+// that the lists go on, so that a clue carried over reads as the rest of
+// one, not as the start of a new list.
+void Headings(TPrinterCanvas& c, int x1, int x2, int y, bool continued) {
   c.Font.Color = kTeal;
-  c.TextOut(x1, y, RU("По горизонтали:"));
-  c.TextOut(x2, y, RU("По вертикали:"));
+  if (continued) {
+    c.TextOut(x1, y, RU("По горизонтали (продолжение):"));
+    c.TextOut(x2, y, RU("По вертикали (продолжение):"));
+  } else {
+    c.TextOut(x1, y, RU("По горизонтали:"));
+    c.TextOut(x2, y, RU("По вертикали:"));
+  }
   c.Font.Color = clBlack;
 }
 
@@ -225,8 +233,8 @@ void PrintCrossword() {
     top = Nearest(PrinterDpiY * 0.2);
     underGrid = false;
   }
-  for (;;) {
-    Headings(c, L, X2, top);
+  for (bool continued = false;; continued = true) {
+    Headings(c, L, X2, top, continued);
     top += LH;
     PrintColumn(c, across, top, LH, pageH, underGrid);
     PrintColumn(c, down, top, LH, pageH, underGrid);

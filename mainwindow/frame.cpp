@@ -30,7 +30,13 @@ void TForm1::FormCreate() {
   Grid1.SetColWidth(1, 113);
   FindLastCrosswordNumber();
   CrosswordFileName = Cat(IntToStr(FieldWidth), ".vk");
-  LoadCrossword();
+  // A sound that cannot be played takes nothing from the start: its error
+  // is shown, and the steps after the load still run.
+  try {
+    LoadCrossword();
+  } catch (const EMCIDeviceError& e) {
+    Application.ShowException(e);
+  }
   ReadPrinterResolution();
   Label3.SetCaption(IntToStrW(Score, 3));
   Label6.SetCaption("");

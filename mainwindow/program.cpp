@@ -34,6 +34,10 @@ bool StartFolderRefused() {
 // start-up goes on.
 int ProgramMain() {
   if (StartFolderRefused()) return 1;
+  // A save cut off while it wrote over a file (the program was killed, the
+  // machine went down) gives the file its old bytes back before anything
+  // reads it.
+  RestoreUnfinishedSaves();
   StartDir = GetCurrentDir();
   Application.Title = "Velkor";
   QApplication::setApplicationName("Velkor");

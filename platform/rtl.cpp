@@ -64,6 +64,179 @@ std::string ReplacedFile(const std::string& host) {
   return out;
 }
 
+
+// ---- Saves over the file itself ----
+//
+// Where the folder allows no new file beside the one saved, the new bytes go
+// over the file itself. Its old bytes are first copied to a backup under the
+// user's state folder, and the backup is removed only once the new bytes are
+// all on the disk and the file is cut to their length. A save cut off in
+// between (a kill, a crash, a logout, a full disk) leaves the backup, which
+// is put back over the file when the failure is seen, or at the next start
+// (RestoreUnfinishedSaves).
+
+constexpr std::string_view kBackupPrefix = "unfinished-";
+constexpr std::string_view kBackupTag = "Velkor: old bytes of a file whose save did not finish\n";
+constexpr std::string_view kPartEnding = ".part";
+
+// $XDG_STATE_HOME/velkor, else ~/.local/state/velkor; empty when neither is
+// known.
+std::string StateFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return std::string(state) + "/velkor";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.local/state/velkor";
+  return std::string();
+}
+
+bool MakeFolders(const std::string& path) {
+  for (std::size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+    const std::string part = path.substr(0, at);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (at == std::string::npos) return IsDirectory(path);
+  }
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t n = bytes.size();
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+bool ReadWhole(const std::string& path, std::string& out) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  out.clear();
+  char buf[65536];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return n == 0;
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The backup's name: the file's path hashed (64-bit FNV-1a), so that each
+// file has one backup at most.
+std::string BackupOf(const std::string& folder, const std::string& path) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : path) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(h));
+  return folder + "/" + std::string(kBackupPrefix) + name;
+}
+
+// Writes `bytes` over the file from its start and cuts it after them. The
+// file is never emptied first.
+bool OverwriteInPlace(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
+void DropBackup(const std::string& backup) {
+  ::unlink(backup.c_str());
+  SyncFolder(backup.substr(0, backup.rfind('/')));
+}
+
+// A backup holds its tag, the length of the file's path and the path on one
+// line, the path, then the file's old bytes. It puts those bytes back over
+// the file and goes; it stays when the file cannot be written yet. A file
+// removed since is not made again.
+bool RestoreBackup(const std::string& backup) {
+  std::string all;
+  if (!ReadWhole(backup, all)) return false;
+  const std::string_view v = all;
+  std::size_t eol = v.find('\n', kBackupTag.size());
+  if (!v.starts_with(kBackupTag) || eol == std::string_view::npos) {
+    DropBackup(backup);  // not one of ours, or not whole: it was never renamed into place
+    return true;
+  }
+  const std::size_t length = TextToNumber(v.substr(kBackupTag.size(), eol - kBackupTag.size()));
+  if (eol + 1 + length > v.size()) {
+    DropBackup(backup);
+    return true;
+  }
+  const std::string path(v.substr(eol + 1, length));
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !OverwriteInPlace(path, v.substr(eol + 1 + length))) return false;
+  DropBackup(backup);
+  return true;
+}
+
+// Copies the file's bytes to its backup (written whole under another name,
+// then renamed into place). A backup already there is from a save of this
+// file that was cut off and left it a mixture: it is put back first.
+bool BackUp(const std::string& path, std::string& backup) {
+  const std::string folder = StateFolder();
+  if (folder.empty() || !MakeFolders(folder)) return false;
+  const std::string name = BackupOf(folder, path);
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0 && !RestoreBackup(name)) return false;
+  std::string old;
+  if (!ReadWhole(path, old)) return false;
+  const std::string part = name + std::string(kPartEnding);
+  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, kBackupTag) && WriteAll(fd, std::to_string(path.size()) + "\n") && WriteAll(fd, path) &&
+            WriteAll(fd, old) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || std::rename(part.c_str(), name.c_str()) != 0) {
+    ::unlink(part.c_str());
+    return false;
+  }
+  SyncFolder(folder);
+  backup = name;
+  return true;
+}
+
+// Opens an existing file to write the new bytes over its old ones, after
+// they have been backed up. Raises the error that refused the temporary
+// file when no backup can be made: the file is then not touched.
+std::FILE* OpenInPlace(const std::string& target, std::string& backupName) {
+  const int refused = errno;
+  char* absolute = ::realpath(target.c_str(), nullptr);
+  const std::string path = absolute ? absolute : "";
+  std::free(absolute);
+  if (path.empty() || !BackUp(path, backupName)) {
+    backupName.clear();
+    errno = refused;
+    RaiseErrno();
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;  // fdopen does not empty the file
+  if (!f) {
+    const int e = errno;
+    if (fd >= 0) ::close(fd);
+    DropBackup(backupName);
+    backupName.clear();
+    errno = e;
+    RaiseErrno();
+  }
+  return f;
+}
+
 constexpr std::string_view kTmpEnding = ".tmp~";
 
 // Gives a new file the mode, owner and group of the file it is to replace.
@@ -84,11 +257,13 @@ bool TakeOverAttributes(int fd, const struct stat& old) {
 // temporary file takes over the file's mode, owner and group, so a save
 // changes nothing the user set on the file. Where the folder allows no new
 // file but the file itself may be written, or the mode cannot be carried
-// over, the bytes go straight into the file, as a plain rewrite would.
-std::FILE* OpenForWrite(const std::string& name, bool replace, std::string& tmpName) {
+// over, the bytes go over the file itself, its old bytes kept in a backup
+// until the new ones are all written (OpenInPlace).
+std::FILE* OpenForWrite(const std::string& name, bool replace, std::string& tmpName, std::string& backupName) {
   std::string host = HostName(name);
   if (IsDirectory(host)) throw EInOutError(5);
   tmpName.clear();
+  backupName.clear();
   const std::string target = replace ? ReplacedFile(host) : std::string();
   if (!target.empty()) {
     struct stat old;
@@ -122,7 +297,7 @@ std::FILE* OpenForWrite(const std::string& name, bool replace, std::string& tmpN
       return f;
     }
     if (!exists || (errno != EACCES && errno != EPERM && errno != EROFS)) RaiseErrno();
-    host = target;
+    return OpenInPlace(target, backupName);
   }
   std::FILE* f = std::fopen(host.c_str(), "wb");
   if (!f) RaiseErrno();
@@ -132,13 +307,31 @@ std::FILE* OpenForWrite(const std::string& name, bool replace, std::string& tmpN
 // Closes a file of OpenForWrite. A temporary file replaces the named one
 // only when every byte has reached the disk; otherwise it is removed and the
 // failure raised, and the named file stays as it was.
-void CloseWritten(std::FILE*& f, bool replace, std::string& tmpName) {
+void CloseWritten(std::FILE*& f, bool replace, std::string& tmpName, std::string& backupName) {
   bool ok = std::fflush(f) == 0;
   int err = errno;
+  // Written over the old bytes: the file ends where the new ones end.
+  if (ok && !backupName.empty()) {
+    const off_t end = ::ftello(f);
+    ok = end >= 0 && ::ftruncate(fileno(f), end) == 0;
+    err = errno;
+  }
   if (replace) ok = ok && ::fsync(fileno(f)) == 0;
   ok = (std::fclose(f) == 0) && ok;
   if (!ok && errno == 0) errno = err;
   f = nullptr;
+  if (!backupName.empty()) {
+    const std::string backup = backupName;
+    backupName.clear();
+    if (!ok) {
+      const int e = errno;
+      RestoreBackup(backup);
+      errno = e;
+      RaiseErrno();
+    }
+    DropBackup(backup);
+    return;
+  }
   if (tmpName.empty()) {
     if (!ok) RaiseErrno();
     return;
@@ -156,14 +349,34 @@ void CloseWritten(std::FILE*& f, bool replace, std::string& tmpName) {
 }
 
 // Closes without keeping anything of a replacing write.
-void Discard(std::FILE*& f, std::string& tmpName) {
+void Discard(std::FILE*& f, std::string& tmpName, std::string& backupName) {
   if (f) std::fclose(f);
   f = nullptr;
   if (!tmpName.empty()) std::remove(tmpName.c_str());
   tmpName.clear();
+  // Bytes written over the file so far give way to its old ones again.
+  if (!backupName.empty()) RestoreBackup(backupName);
+  backupName.clear();
 }
 
 }  // namespace
+
+void RestoreUnfinishedSaves() {
+  const std::string folder = StateFolder();
+  DIR* d = folder.empty() ? nullptr : ::opendir(folder.c_str());
+  if (!d) return;
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(d)) {
+    const std::string_view n = e->d_name;
+    if (n.starts_with(kBackupPrefix)) names.emplace_back(n);
+  }
+  ::closedir(d);
+  for (const std::string& n : names) {
+    // A backup not yet renamed into place: the file was not touched yet.
+    if (std::string_view(n).ends_with(kPartEnding)) ::unlink((folder + "/" + n).c_str());
+    else RestoreBackup(folder + "/" + n);
+  }
+}
 
 EInOutError::EInOutError(int code) : std::runtime_error(TextOf(code)), ErrorCode(code) {}
 
@@ -198,7 +411,7 @@ std::string GetCurrentDirHost() {
 
 // ---- RecordFile ----
 
-RecordFile::~RecordFile() { Discard(f_, tmpName_); }
+RecordFile::~RecordFile() { Discard(f_, tmpName_, backupName_); }
 
 void RecordFile::Assign(std::string_view name) { name_ = std::string(name); }
 
@@ -213,7 +426,7 @@ void RecordFile::Rewrite(int recordSize, bool replaceWhenClosed) {
   if (f_) Close();
   recSize_ = recordSize;
   replace_ = replaceWhenClosed;
-  f_ = OpenForWrite(name_, replace_, tmpName_);
+  f_ = OpenForWrite(name_, replace_, tmpName_, backupName_);
 }
 
 int RecordFile::BlockRead(void* buf, int count) {
@@ -245,14 +458,14 @@ long long RecordFile::FileSize() {
 }
 
 void RecordFile::Close() {
-  if (f_) CloseWritten(f_, replace_, tmpName_);
+  if (f_) CloseWritten(f_, replace_, tmpName_, backupName_);
 }
 
-void RecordFile::Abandon() { Discard(f_, tmpName_); }
+void RecordFile::Abandon() { Discard(f_, tmpName_, backupName_); }
 
 // ---- TextFile ----
 
-TextFile::~TextFile() { Discard(f_, tmpName_); }
+TextFile::~TextFile() { Discard(f_, tmpName_, backupName_); }
 
 void TextFile::Assign(std::string_view name) { name_ = std::string(name); }
 
@@ -265,7 +478,7 @@ void TextFile::Reset() {
 void TextFile::Rewrite(bool replaceWhenClosed) {
   if (f_) Close();
   replace_ = replaceWhenClosed;
-  f_ = OpenForWrite(name_, replace_, tmpName_);
+  f_ = OpenForWrite(name_, replace_, tmpName_, backupName_);
 }
 
 std::string TextFile::ReadLn() {
@@ -304,10 +517,10 @@ void TextFile::WriteLn(std::string_view s) {
 }
 
 void TextFile::Close() {
-  if (f_) CloseWritten(f_, replace_, tmpName_);
+  if (f_) CloseWritten(f_, replace_, tmpName_, backupName_);
 }
 
-void TextFile::Abandon() { Discard(f_, tmpName_); }
+void TextFile::Abandon() { Discard(f_, tmpName_, backupName_); }
 
 bool FileOpensForReading(std::string_view name) {
   std::FILE* f = OpenForRead(std::string(name));

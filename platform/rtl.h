@@ -48,7 +48,10 @@ class RecordFile {
   void Reset(int recordSize);
   // Creates or truncates the file for writing. With `replaceWhenClosed` the
   // bytes go to a temporary file beside it that replaces the named file only
-  // when Close succeeds; until then the old file stays whole.
+  // when Close succeeds; until then the old file stays whole. Where the
+  // folder takes no new file, they go over the file itself, its old bytes
+  // backed up under the user's state folder until Close succeeds (see
+  // RestoreUnfinishedSaves).
   void Rewrite(int recordSize, bool replaceWhenClosed = false);
   // Reads up to `count` records; returns how many whole records were read
   // (a short read at the end is no error).
@@ -66,7 +69,7 @@ class RecordFile {
   bool IsOpen() const { return f_ != nullptr; }
 
  private:
-  std::string name_, tmpName_;
+  std::string name_, tmpName_, backupName_;
   std::FILE* f_ = nullptr;
   int recSize_ = 1;
   bool replace_ = false;
@@ -93,10 +96,15 @@ class TextFile {
   bool IsOpen() const { return f_ != nullptr; }
 
  private:
-  std::string name_, tmpName_;
+  std::string name_, tmpName_, backupName_;
   std::FILE* f_ = nullptr;
   bool replace_ = false;
 };
+
+// Puts back the old bytes of every file that a save was writing over when
+// the program ended in the middle of it (RecordFile::Rewrite). Run at start,
+// before any file is read.
+void RestoreUnfinishedSaves();
 
 // The existence test: the file counts as present when it can be opened for
 // reading and closed again; the failure is collected, not raised.

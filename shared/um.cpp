@@ -5,6 +5,7 @@ Word DictCount;
 Byte DictModified;
 Byte DictLoaded;
 Str32 DictFileName;
+std::uint32_t DictEntriesLeftOut;
 Str255 WordBuf;
 RecordFile DataFile;
 TextFile TextF;

@@ -18,6 +18,10 @@ extern Word DictCount;
 extern Byte DictModified;
 extern Byte DictLoaded;
 extern Str32 DictFileName;
+// Entries of the file DictFileName past the store's capacity, which the last
+// load could not hold: a save would drop them from the file (0 when the
+// file fitted).
+extern std::uint32_t DictEntriesLeftOut;
 extern Str255 WordBuf;      // shared scratch text
 extern RecordFile DataFile; // shared file of 1-byte records
 extern TextFile TextF;      // shared text file

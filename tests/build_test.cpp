@@ -2,6 +2,8 @@
 // outcomes, the stop protocol and the two options.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QTimer>
 #include <filesystem>
 #include <set>
@@ -156,6 +158,16 @@ TEST_F(BuildTest, StopWithSecondPressOrF6) {
     EXPECT_EQ(HasCrossword, 0);
     EXPECT_EQ(Filling, 0);
     for (int k = 1; k <= WordCount; ++k) EXPECT_TRUE(Form1->Grid1.Cells(1, k - 1).empty()) << k;
+    // What the stopped build left is no crossword to save: F2 says so and
+    // writes no file.
+    const QStringList files = QDir(QString::fromStdString(dir.Data())).entryList(QDir::Files);
+    ModalAnswerer answer;
+    answer.Press("OK");
+    answer.FileName("stopped.vk");  // would be answered if a dialog came up
+    PressKey(Qt::Key_F2);
+    EXPECT_EQ(answer.Texts, std::vector<std::string>{"Кроссворд не готов"}) << key;
+    EXPECT_EQ(QDir(QString::fromStdString(dir.Data())).entryList(QDir::Files), files) << key;
+    EXPECT_EQ(U(Form1->Caption()), "Построение прервано") << key;
   }
 }
 
@@ -356,7 +368,7 @@ TEST_F(BuildTest, MissingEndSoundStillEndsTheCommand) {
     answer.Press("OK");
     PressKey(Qt::Key_F5);
     ASSERT_EQ(answer.Texts.size(), 1u) << press;
-    EXPECT_NE(answer.Texts[0].find("cannot be played"), std::string::npos) << answer.Texts[0];
+    EXPECT_EQ(answer.Texts[0], "Не удаётся воспроизвести звук " + dir.Path() + "/snd/e4.wav: файла нет, или это не звук WAV.");
     EXPECT_EQ(Filling, 0) << press;
     EXPECT_EQ(HasCrossword, 1) << press;
     EXPECT_EQ(U(Form1->Caption()), "Новый кроссворд " + std::to_string(WordCount) + " сл") << press;

@@ -305,6 +305,27 @@ TEST_F(ChooseDictionaryTest, CreateSeedsTheFirstTenEntries) {
   EXPECT_EQ(HelpTopic, 1);
 }
 
+// A store that holds only the first entries of its file (the load left 16
+// out): the save before the switch asks whether to cut that file, and
+// Cancel keeps it whole; the new file of ten entries is written without
+// that question, and the new dictionary counts as whole.
+TEST_F(ChooseDictionaryTest, CreateFromTheStoreOfALargerFile) {
+  SetStore(Numbered("дом", 12));
+  DictEntriesLeftOut = 16;
+  DictModified = 1;
+  ModalAnswerer answer;
+  answer.Press("Cancel");
+  answer.FileName("new");
+  answer.Press("OK");
+  Click(Form1->SpeedButton18);
+  ASSERT_EQ(answer.Texts.size(), 2u);
+  EXPECT_EQ(answer.Texts[0].rfind("В файле словаря t.dct 28 слов", 0), 0u) << answer.Texts[0];
+  EXPECT_EQ(answer.Texts[1], "В словаре всего 10 слов");
+  EXPECT_EQ(dir.Read("data/t.dct"), Encode(current));
+  EXPECT_EQ(dir.Read("data/new.dct"), Encode(Numbered("дом", 10)));
+  EXPECT_EQ(DictEntriesLeftOut, 0u);
+}
+
 TEST_F(ChooseDictionaryTest, CreateAppendsDctUnlessTheNameHasIt) {
   struct Case {
     const char* typed;

@@ -461,16 +461,38 @@ TEST_F(CrosswordFileTest, RandomAndDamagedFilesStayInBounds) {
   }
 }
 
-TEST_F(CrosswordFileTest, MissingSoundEndsTheLoadAfterTheDrawing) {
+// A sound that cannot be played takes nothing from the load: it runs to its
+// end (the pencil back, F3's pattern flag cleared) and then raises the
+// player's error, which names the file.
+TEST_F(CrosswordFileTest, MissingSoundIsToldAfterTheWholeLoad) {
   QFile::remove(QString::fromStdString(dir.Path() + "/snd/e1.wav"));
   dir.Write("data/t.vk", FileOf(kWords, 4));
   CrosswordFileName = "t.vk";
-  EXPECT_THROW(LoadCrossword(), EMCIDeviceError);
+  try {
+    LoadCrossword();
+    ADD_FAILURE() << "no error";
+  } catch (const EMCIDeviceError& e) {
+    EXPECT_EQ(U(e.what()), "Не удаётся воспроизвести звук " + dir.Path() + "/snd/e1.wav: файла нет, или это не звук WAV");
+  }
   EXPECT_EQ(WordCount, 4);
   EXPECT_EQ(HasCrossword, 1);
   EXPECT_EQ(Caption(), "Кроссворд из файла t.vk 4 сл");
-  EXPECT_EQ(EraserOn, 1);
+  EXPECT_EQ(EraserOn, 0);
+  EXPECT_EQ(Form1->SpeedButton8.Widget()->toolTip().toStdString(), "Ластик включить (F4)");
   EXPECT_EQ(U(GetCurrentDir()), dir.Path());
+  // Through F3 the crossword counts as loaded: its pattern is no edited one.
+  PatternModified = 1;
+  EraserOn = 1;
+  {
+    ModalAnswerer answer;
+    answer.FileName("t.vk");
+    answer.Press("OK");
+    Guard([] { OpenCrosswordDialog(); });
+    ASSERT_EQ(answer.Texts.size(), 1u);
+    EXPECT_EQ(answer.Texts[0].rfind("Не удаётся воспроизвести звук ", 0), 0u) << answer.Texts[0];
+  }
+  EXPECT_EQ(PatternModified, 0);
+  EXPECT_EQ(EraserOn, 0);
   // With the sound off nothing is played and nothing fails.
   Form1->CheckBox3.SetChecked(false);
   EXPECT_TRUE(Load("t.vk").empty());
@@ -498,7 +520,7 @@ TEST_F(CrosswordFileTest, SaveNames) {
       {"test", "test.vk"},
       {"1.VK", "1.VK.vk"},
       {"a.vkz", "a.vkz"},
-      {"abcdefghijklmnopqrst", "abcdefghijklmnop.vk"},
+      {"abcdefghijklmnop", "abcdefghijklmnop.vk"},  // 16 characters: kept whole
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -508,6 +530,94 @@ TEST_F(CrosswordFileTest, SaveNames) {
     EXPECT_EQ(U(CrosswordFileName), c.written);
     EXPECT_EQ(dir.Read(std::string("data/") + c.written), FileOf(kWords, 4));
     EXPECT_EQ(Caption(), std::string("Кроссворд из файла ") + c.written + " 4 сл");
+  }
+}
+
+// F2 saves only a crossword that is there to be solved. What a build or a
+// refill leaves when it did not complete (answers emptied, the list without
+// clues) and an empty field are refused as the solution view refuses them,
+// before the dialog, and no file is written. With the solution view open
+// the crossword is still complete and is saved.
+TEST_F(CrosswordFileTest, SaveRefusesAnUnfinishedCrossword) {
+  struct Case {
+    const char* state;
+    void (*make)();
+    bool saves;
+  } cases[] = {
+      {"a build stopped during its fill",
+       [] {
+         ShowCrossword(kWords, 4);
+         for (int k = 1; k <= 4; ++k) {
+           WordText[k].clear();
+           Form1->Grid1.SetCells(1, k - 1, "");
+         }
+         WordText[1] = W("дом");  // the fill placed one word before it stopped
+         HasCrossword = 0;
+         Form1->SetCaption(RU("Построение прервано"));
+       },
+       false},
+      {"nothing built or loaded", [] { ClearCrossword(); }, false},
+      {"the solution view open",
+       [] {
+         ShowCrossword(kWords, 4);
+         AnswersShown = 1;
+         HasCrossword = 0;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    QFile::remove(QString::fromStdString(dir.Data() + "/1.vk"));
+    c.make();
+    const std::string caption = Caption();
+    ModalAnswerer answer(2000);
+    if (c.saves) answer.FileName("1.vk");
+    else answer.Press("OK");
+    PressKey(Qt::Key_F2);
+    if (c.saves) {
+      EXPECT_TRUE(answer.Texts.empty()) << answer.Texts.front();
+      EXPECT_EQ(dir.Read("data/1.vk"), FileOf(kWords, 4));
+    } else {
+      EXPECT_EQ(answer.Texts, std::vector<std::string>{"Кроссворд не готов"});
+      EXPECT_EQ(answer.Answered, 1);  // the box, and no dialog after it
+      EXPECT_TRUE(QDir(QString::fromStdString(dir.Data())).entryList(QDir::Files).isEmpty());
+      EXPECT_EQ(Caption(), caption);
+    }
+    AnswersShown = 0;
+  }
+}
+
+// A typed name that the 16-character rule would cut is refused, with the
+// limit in the message, by both dialogs: the save writes nothing and the
+// open loads nothing (the crossword on screen stays). A name of 16 stays
+// whole (SaveNames).
+TEST_F(CrosswordFileTest, TooLongTypedNameIsRefused) {
+  dir.Write("data/abcdefghijklmnop", FileOf(kWords, 2));  // what a cut name would find
+  struct Case {
+    void (*command)();
+    const char* typed;
+  } cases[] = {
+      {SaveCrossword, "Мой кроссворд номер один"},
+      {SaveCrossword, "abcdefghijklmnopq"},
+      {SaveCrossword, "abcdefghijklmn.vk"},
+      {OpenCrosswordDialog, "abcdefghijklmnopq"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ShowCrossword(kWords, 4);
+    Form1->SetCaption("Velkor");
+    ModalAnswerer answer;
+    answer.FileName(QString::fromUtf8(c.typed));
+    answer.Press("OK");
+    c.command();
+    ASSERT_EQ(answer.Texts.size(), 1u);
+    EXPECT_EQ(answer.Texts[0], std::string("Имя кроссворда ") + c.typed +
+                                   " длиннее 16 знаков: выберите имя не длиннее 16 знаков");
+    EXPECT_EQ(QDir(QString::fromStdString(dir.Data())).entryList(QDir::Files),
+              QStringList{"abcdefghijklmnop"});
+    EXPECT_EQ(dir.Read("data/abcdefghijklmnop"), FileOf(kWords, 2));
+    EXPECT_EQ(WordCount, 4);
+    EXPECT_EQ(Caption(), "Velkor");
   }
 }
 

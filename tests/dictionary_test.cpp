@@ -3,8 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "dictionary/charcode.h"
 #include "dictionary/dictfile.h"
@@ -39,6 +48,7 @@ class DictionaryTest : public ::testing::Test {
     DictCount = 0;
     DictLoaded = 0;
     DictModified = 0;
+    DictEntriesLeftOut = 0;
     Filling = 0;
   }
   // Loads data/t.dct, pressing OK in every message box; returns their texts.
@@ -307,6 +317,186 @@ TEST_F(DictionaryTest, MoreThanCapacityLoadsFirst16384) {
   EXPECT_EQ(DictEntries[kDictCapacity], Numbered(kDictCapacity).back());
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_NE(texts[0].find("16384"), std::string::npos);
+}
+
+// A file of more than 16384 entries loads its first 16384; written back it
+// would lose the rest, so the close asks first, naming how many entries
+// the file would lose. Cancel keeps the file whole; OK cuts it to the
+// store. A dictionary that fitted its store is saved without a question.
+TEST_F(DictionaryTest, StoreOfALargerFileAsksBeforeCuttingIt) {
+  const std::string large = Encode(Numbered(16400));
+  struct Case {
+    const char* answer;
+    std::string file;  // after the close
+  } cases[] = {
+      {"Cancel", large},
+      {"OK", Encode(Numbered(kDictCapacity))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    dir.Write("data/t.dct", large);
+    EXPECT_EQ(Load().size(), 1u);  // the message of the entries left out
+    ASSERT_EQ(DictCount, kDictCapacity);
+    EXPECT_EQ(DictEntriesLeftOut, 16u);
+    DictModified = 1;  // as a fill's rotation leaves it
+    ModalAnswerer answer;
+    answer.Press(c.answer);
+    EXPECT_TRUE(Form1->FormClose());
+    ASSERT_EQ(answer.Texts.size(), 1u);
+    EXPECT_EQ(answer.Texts[0],
+              "В файле словаря t.dct 16400 слов, а в памяти помещаются только 16384. Если сохранить словарь, "
+              "файл потеряет 16 слов. Сохранить?");
+    EXPECT_EQ(answer.Titles[0], "Confirm");
+    EXPECT_EQ(dir.Read("data/t.dct"), c.file);
+  }
+  // Cut to the store, the file fits it: the next save asks nothing.
+  EXPECT_EQ(DictEntriesLeftOut, 0u);
+  dir.Write("data/t.dct", Encode(Numbered(kDictCapacity)));
+  Load();
+  EXPECT_EQ(DictEntriesLeftOut, 0u);
+  DictModified = 1;
+  ModalAnswerer none(500);
+  EXPECT_TRUE(Form1->FormClose());
+  EXPECT_TRUE(none.Texts.empty()) << none.Texts.front();
+  EXPECT_TRUE(dir.Exists("data/t.dct"));
+  DictModified = 0;
+}
+
+// The save of a large dictionary, killed at random moments in a child
+// process, as a user for whom the data folder refuses new files (the new
+// bytes go over the file, its old ones backed up under the user's state
+// folder) and for whom it accepts them (a temporary file replaces the
+// file). After each kill, and the start's repair of a save cut off, the file
+// is the old dictionary or the new one, whole, and loads all its entries.
+// Where the tests run as root the child becomes nobody: a folder's mode
+// stops no one running as root.
+TEST_F(DictionaryTest, KilledSaveLeavesTheOldOrTheNewFileWhole) {
+  std::vector<std::string> oldEntries, newEntries;
+  for (int i = 0; i < kDictCapacity; ++i)
+    oldEntries.push_back(W("слово ") + std::to_string(i) + W(" подсказка к слову номер ") + std::to_string(i));
+  // The fill's rotation, and fewer entries: the new file is shorter, so
+  // the old one must also be cut where the new bytes end.
+  for (int i = 0; i < 16000; ++i) newEntries.push_back(oldEntries[(i + 5000) % 16000]);
+  const std::string oldFile = Encode(oldEntries), newFile = Encode(newEntries);
+  const uid_t user = ::getuid() == 0 ? 65534 : ::getuid();
+  const gid_t group = ::getuid() == 0 ? 65534 : ::getgid();
+  const std::string state = dir.Path() + "/state";
+  QDir().mkpath(QString::fromStdString(state));
+  ASSERT_EQ(::chown(state.c_str(), user, group), 0);
+  const std::string savedState = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+  ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+  ASSERT_EQ(::chown(dir.Data().c_str(), user, group), 0);
+
+  // Starts the save in a child, which says when it begins; returns its pid
+  // and the read end of its pipe (closed by the child's end).
+  auto start = [&](int& fd) {
+    int p[2];
+    if (::pipe(p) != 0) return pid_t(-1);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(p[0]);
+      if (::getuid() == 0 && (::setgid(group) != 0 || ::setuid(user) != 0)) ::_exit(3);
+      const char go = 'g';
+      if (::write(p[1], &go, 1) != 1) ::_exit(4);
+      try {
+        SaveDictionary();
+      } catch (...) {
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    ::close(p[1]);
+    fd = p[0];
+    return child;
+  };
+  // Waits (bounded) for the byte that the child writes as its save begins.
+  auto begun = [](int fd) {
+    pollfd w{fd, POLLIN, 0};
+    char go = 0;
+    return ::poll(&w, 1, 20000) == 1 && ::read(fd, &go, 1) == 1 && go == 'g';
+  };
+  auto prepare = [&] {
+    dir.Write("data/t.dct", oldFile);
+    ::chown((dir.Data() + "/t.dct").c_str(), user, group);
+    DictCount = static_cast<Word>(newEntries.size());
+    for (std::size_t i = 0; i < newEntries.size(); ++i) DictEntries[i + 1] = newEntries[i];
+    DictEntriesLeftOut = 0;
+  };
+
+  struct Case {
+    const char* folder;
+    mode_t mode;
+  } cases[] = {{"refuses new files", 0555}, {"accepts new files", 0755}};
+  constexpr int kKills = 24;
+  std::mt19937 rng(std::random_device{}());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ASSERT_EQ(::chmod(dir.Data().c_str(), c.mode), 0);
+    // One save to its end, as the user: it succeeds, and gives the span in
+    // which the kills are spread.
+    prepare();
+    int fd = -1;
+    const pid_t whole = start(fd);
+    ASSERT_GT(whole, 0);
+    ASSERT_TRUE(begun(fd));
+    const auto t0 = std::chrono::steady_clock::now();
+    pollfd end{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&end, 1, 60000), 1) << "the save did not end";
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    ::close(fd);
+    int status = 0;
+    ASSERT_EQ(::waitpid(whole, &status, 0), whole);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "1: the save failed, 3: could not become the user";
+    ASSERT_EQ(dir.Read("data/t.dct"), newFile);
+    EXPECT_TRUE(QDir(QString::fromStdString(state + "/velkor")).entryList(QDir::Files).isEmpty());
+
+    int asOld = 0, asNew = 0, beforeTheEnd = 0, repaired = 0;
+    for (int k = 0; k < kKills; ++k) {
+      SCOPED_TRACE(k);
+      prepare();
+      const pid_t child = start(fd);
+      ASSERT_GT(child, 0);
+      ASSERT_TRUE(begun(fd));
+      // Spread over the save's span, each at a random place in its share.
+      const double at = (k + std::uniform_real_distribution<double>(0, 1)(rng)) / kKills;
+      std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(span.count() * at)));
+      ::kill(child, SIGKILL);
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ::close(fd);
+      beforeTheEnd += WIFSIGNALED(status) ? 1 : 0;
+      for (const QString& f : QDir(QString::fromStdString(state + "/velkor")).entryList(QDir::Files))
+        repaired += f.endsWith(".part") ? 0 : 1;
+      RestoreUnfinishedSaves();  // what the next start does first
+      const std::string now = dir.Read("data/t.dct");
+      ASSERT_TRUE(now == oldFile || now == newFile) << now.size() << " bytes, neither the old file nor the new";
+      (now == oldFile ? asOld : asNew)++;
+      ModalAnswerer answer;
+      answer.Press("OK");
+      LoadDictionary();
+      EXPECT_EQ(DictCount, now == oldFile ? oldEntries.size() : newEntries.size());
+    }
+    std::printf("[ kills    ] folder %s: %d of %d killed before the save ended, %d of them while it wrote over "
+                "the file; %d left the old file, %d the new\n",
+                c.folder, beforeTheEnd, kKills, repaired, asOld, asNew);
+    // Temporary files that the kills left are no obstacle, and the next
+    // save takes them away.
+    prepare();
+    ASSERT_EQ(::chmod(dir.Data().c_str(), c.mode), 0);
+    const pid_t last = start(fd);
+    ASSERT_TRUE(begun(fd));
+    ASSERT_EQ(::waitpid(last, &status, 0), last);
+    ::close(fd);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(dir.Read("data/t.dct"), newFile);
+    EXPECT_EQ(QDir(QString::fromStdString(dir.Data())).entryList(QDir::Files | QDir::Hidden), QStringList{"t.dct"});
+    EXPECT_TRUE(QDir(QString::fromStdString(state + "/velkor")).entryList(QDir::Files).isEmpty());
+  }
+  ::chmod(dir.Data().c_str(), 0755);
+  if (savedState.empty()) ::unsetenv("XDG_STATE_HOME");
+  else ::setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+  DictModified = 0;
 }
 
 TEST_F(DictionaryTest, RandomAndDamagedFilesNeverCrash) {

@@ -322,22 +322,52 @@ TEST_F(FrameTest, KeyTableThroughTheWindow) {
   EraserOn = 0;
 }
 
-// A failing creation step (the sound of the crossword loaded at start
-// cannot be played: no snd folder) shows the error box and skips the steps
-// after it: the score and the dictionary line keep their design texts.
+// A failing creation step (no data folder: the search for the newest
+// crossword fails) shows the error box and skips the steps after it: the
+// score and the dictionary line keep their design texts.
 TEST_F(FrameTest, FailingCreationStepSkipsTheRest) {
   ScratchFolder dir;
-  QFile::copy(QString::fromStdString(SourceDir() + "/assets/data/1.vk"), QString::fromStdString(dir.Data() + "/1.vk"));
+  QDir(QString::fromStdString(dir.Data())).removeRecursively();
   TForm1* keep = Form1;
   Form1 = new TForm1;
   ModalsSeen modals;
   Guard([] { Form1->FormCreate(); });
   Pump(50);
   ASSERT_EQ(modals.All.size(), 1u);
-  EXPECT_EQ(modals.All[0].rfind("Velkor: ", 0), 0u) << modals.All[0];
-  EXPECT_GT(WordCount, 0);  // the crossword was loaded before the sound
+  EXPECT_EQ(modals.All[0], "Velkor: Invalid filename.");
   EXPECT_EQ(Form1->Label3.Caption(), "Lb3");
   EXPECT_EQ(Form1->Label6.Caption(), "Label6");
+  delete Form1;
+  Form1 = keep;
+}
+
+// A sound that cannot be played (snd/e1.wav missing, sound on) cuts
+// nothing from the start: one box names the file, and every step after the
+// crossword's load runs: the printer's resolution is read, the score and
+// the dictionary line are shown and the advertisements are read.
+TEST_F(FrameTest, MissingSoundCutsNothingFromTheStart) {
+  ScratchFolder dir;
+  dir.Write("data/1.vk", AssetBytes("data/1.vk"));
+  dir.Write("rek/rek.dat", AssetBytes("rek/rek.dat"));
+  dir.Write("vk.dat", AssetBytes("vk.dat"));  // sound on
+  TForm1* keep = Form1;
+  Form1 = new TForm1;
+  PrinterDpiX = PrinterDpiY = 0;
+  AdCount = 0;
+  ModalsSeen modals;
+  Guard([] { Form1->FormCreate(); });
+  Pump(50);
+  EXPECT_TRUE(Form1->CheckBox3.Checked());
+  ASSERT_EQ(modals.All.size(), 1u);
+  EXPECT_EQ(modals.All[0],
+            "Velkor: Не удаётся воспроизвести звук " + dir.Path() + "/snd/e1.wav: файла нет, или это не звук WAV.");
+  EXPECT_GT(WordCount, 0);
+  EXPECT_EQ(EraserOn, 0);
+  EXPECT_NE(PrinterDpiX, 0);
+  EXPECT_NE(PrinterDpiY, 0);
+  EXPECT_EQ(Form1->Label3.Caption(), IntToStrW(Score, 3));
+  EXPECT_EQ(Form1->Label6.Caption(), "");
+  EXPECT_GT(AdCount, 0);
   delete Form1;
   Form1 = keep;
 }

@@ -189,6 +189,14 @@ int CountOf(const QImage& img, QRgb colour, const QRect& area) {
 const QRgb kYellow = qRgb(255, 255, 0), kWhite = qRgb(255, 255, 255), kMaroon = qRgb(128, 0, 0),
            kTeal = qRgb(0, 128, 128);
 
+// The headings of the two lists, on the first page and on the pages that
+// continue them.
+bool IsHeading(const std::string& line) {
+  for (const char* h : {"По горизонтали:", "По вертикали:", "По горизонтали (продолжение):", "По вертикали (продолжение):"})
+    if (line == h) return true;
+  return false;
+}
+
 // Clue lines as the page should read them, whitespace left out: every clue
 // whole and in order, whatever the wrapping made of the blanks.
 std::string Squeezed(const std::string& text) {
@@ -266,7 +274,7 @@ class PrintingTest : public ::testing::Test {
     for (auto [col, left, right] : {std::tuple{&across, 0.0, X2 + m.x() - 5}, std::tuple{&down, X2 + m.x() - 5, 1e9}}) {
       for (const PdfLine& l : PdfLines(words, left, right)) {
         if (l.page == 1 && l.y < B + m.y()) continue;  // title and grid numbers
-        if (l.text == "По горизонтали:" || l.text == "По вертикали:") continue;
+        if (IsHeading(l.text)) continue;
         col->text += Squeezed(l.text);
         col->lines.push_back(l);
       }
@@ -572,8 +580,10 @@ TEST_F(PrintingTest, LongCluesWrapAndGoOnToNewPages) {
   for (const PdfLine& l : PdfLines(PdfWords(Pdf("long.pdf")), 0, 1e9))
     if (l.page == 2) second.push_back(l);
   ASSERT_FALSE(second.empty());
-  EXPECT_EQ(second[0].text.rfind("По горизонтали:", 0), 0u) << second[0].text;
-  EXPECT_NE(second[0].text.find("По вертикали:"), std::string::npos) << second[0].text;
+  // They say that the lists go on: the first line there may be the rest of
+  // a clue begun on page 1.
+  EXPECT_EQ(second[0].text.rfind("По горизонтали (продолжение):", 0), 0u) << second[0].text;
+  EXPECT_NE(second[0].text.find("По вертикали (продолжение):"), std::string::npos) << second[0].text;
   EXPECT_NEAR(second[0].y, 60 + m.y(), 4);
   ASSERT_GT(second.size(), 1u);
   EXPECT_NEAR(second[1].y, 60 + 46 + m.y(), 4);
@@ -707,7 +717,7 @@ TEST_F(PrintingTest, LargeFieldPrintsWholeGridAndEveryClue) {
     for (auto [col, left, right] : {std::tuple{&across, 0.0, split}, std::tuple{&down, split, 1e9}})
       for (const PdfLine& l : PdfLines(PdfWords(pdf), left, right)) {
         if (l.page == 1 && l.y < frame.bottom()) continue;
-        if (l.text == "По горизонтали:" || l.text == "По вертикали:") continue;
+        if (IsHeading(l.text)) continue;
         *col += Squeezed(l.text);
       }
     EXPECT_EQ(across, ExpectedLines(1, AcrossCount));

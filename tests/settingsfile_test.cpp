@@ -149,14 +149,14 @@ TEST_F(SettingsFileTest, TheControlsDecideTheOptions) {
 }
 
 TEST_F(SettingsFileTest, ReadingRules) {
-  std::vector<int> base = {1000, 0x0305, 0x0707, 0x0140, 0x021E, 0, 2, 5};
+  std::vector<int> base = {998, 0x0305, 0x0707, 0x0140, 0x021E, 0, 2, 5};
   for (int c = 0; c < 8; ++c) base.insert(base.end(), {0x100 + c, 0xFF00 + 20 + c, 30 + c});
-  // Score above 255 whole; picture, options and colours by their low byte;
+  // Score above 255 whole (999 at most, below); picture, options and colours by their low byte;
   // record 6 holding 2 ticks the box but leaves mirrored drawing off.
   std::string bytes = Records(base) + Records({'a', 'b', 0x1263});
   dir.Write("vk.dat", bytes + "\x07");  // a last byte that fills no record
   LoadSettings();
-  EXPECT_EQ(Score, 1000);
+  EXPECT_EQ(Score, 998);
   EXPECT_EQ(PictureNo, 5);
   EXPECT_EQ(MaxFillTries, 0x40);
   EXPECT_EQ(MinCells, 0x1E);
@@ -232,6 +232,26 @@ TEST_F(SettingsFileTest, UpperCaseNameIsReadAndLowerCaseWritten) {
   SaveSettings();
   EXPECT_EQ(dir.Read("vk.dat"), Records(v));
   EXPECT_EQ(dir.Read("VK.DAT"), Records(v));
+}
+
+// The score runs from 0 to 999 and its box holds three digits: a larger
+// value in the file counts as 999, and the next close writes 999 back.
+TEST_F(SettingsFileTest, ScoreAbove999CountsAs999) {
+  struct Case { int stored, read; } cases[] = {{0, 0}, {999, 999}, {1000, 999}, {32768, 999}, {65535, 999}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    std::vector<int> v(32, 0);
+    v[0] = c.stored;
+    dir.Write("vk.dat", Records(v));
+    LoadSettings();
+    EXPECT_EQ(Score, c.read);
+    Form1->Label3.SetCaption(IntToStrW(Score, 3));
+    EXPECT_EQ(Form1->Label3.Caption().size(), 3u);
+    SaveSettings();
+    const std::string bytes = dir.Read("vk.dat");
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8, c.read);
+  }
 }
 
 TEST_F(SettingsFileTest, ShippedFileHoldsTheDefaults) {
@@ -384,7 +404,7 @@ TEST_F(SettingsFileTest, RandomFiles) {
     ASSERT_LE(Kaleidoscope, 1);
     for (TColor* c : kColours) ASSERT_EQ(*c >> 24, 0u);
     if (bytes.size() >= 64) {
-      ASSERT_EQ(Score, static_cast<Word>(static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8));
+      ASSERT_EQ(Score, std::min(999, static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8));
       ASSERT_EQ(DictFileName.size(), std::min<std::size_t>(32, (bytes.size() - 64) / 2));
     } else {
       ASSERT_EQ(DictFileName, "slovar.dct");

@@ -284,12 +284,17 @@ int main(int argc, char** argv) {
   // ctest chooses the platform (offscreen, or xcb for the X server runs).
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("VELKOR_NO_SOUND", "1");
+  // Backups of saves written in place go to a state folder of this run,
+  // never to the state folder of the user running the tests.
+  const QString state = QDir::tempPath() + "/velkor-test-state-" + QString::number(QCoreApplication::applicationPid());
+  qputenv("XDG_STATE_HOME", state.toUtf8());
   QApplication app(argc, argv);
   Application.Title = "Velkor";
   ::testing::InitGoogleTest(&argc, argv);
   Form1 = new TForm1;
   Application.MainForm = Form1;
   int rc = RUN_ALL_TESTS();
+  QDir(state).removeRecursively();
   delete Form1;
   return rc;
 }
