@@ -157,6 +157,7 @@ void PreparePattern(const Rows& rows) {
   }
   for (int i = 1; i <= SavedCount; ++i) DictEntries[i] = Saved[i];
   DictCount = SavedCount;
+  IndexDictionaryByLength();  // the fill trusts the lists to follow the store
   Form1->SetCaption("");
   DrawCrossword();
   // The window shows the new table before the clock starts, and what a run

@@ -29,13 +29,19 @@ Byte CrossingWord(Byte k, int x, int y) {
   return 0;
 }
 
+// The words' paintings are noted while the fill runs and put on the field
+// when the window repaints and when the fill ends, however it ends.
+struct NotedPaintings {
+  NotedPaintings() { NoteWordPaints(true); }
+  ~NotedPaintings() { NoteWordPaints(false); }
+};
+
 }  // namespace
 
+// The store's lists by length are not laid anew here: every change of the
+// store keeps them true.
 void FillCrossword() {
-  // The lists by length follow every change that the program makes to the
-  // store; laid anew here as well, they stand for whatever the store holds
-  // when the fill starts.
-  IndexDictionaryByLength();
+  NotedPaintings noted;
   HasCrossword = 0;
   Filling = 1;
   FilledCount = 0;

@@ -46,6 +46,26 @@ void TCanvas::Changed(int x1, int y1, int x2, int y2) {
   if (changed_) changed_();
 }
 
+void TCanvas::SetDeferredDrawing(std::function<void()> draw) {
+  DrawDeferred();
+  deferredDraw_ = std::move(draw);
+}
+
+void TCanvas::Defer(int x1, int y1, int x2, int y2) {
+  if (!deferredDraw_) return;
+  deferred_ = true;
+  Changed(x1, y1, x2, y2);
+}
+
+void TCanvas::RunDeferred() {
+  deferred_ = false;
+  const TPen pen = Pen;
+  const TBrush brush = Brush;
+  deferredDraw_();
+  Pen = pen;
+  Brush = brush;
+}
+
 TCanvas::Box TCanvas::TakeDrawn() {
   Box b = drawn_;
   drawn_ = {};
@@ -65,6 +85,7 @@ void TCanvas::Plot(int x, int y, unsigned int rgb) {
 }
 
 void TCanvas::FillRect(int x1, int y1, int x2, int y2) {
+  DrawDeferred();
   if (!image_) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -85,6 +106,7 @@ void TCanvas::FillRect(int x1, int y1, int x2, int y2) {
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  DrawDeferred();
   if (!image_) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -127,6 +149,7 @@ void TCanvas::MoveTo(int x, int y) {
 }
 
 void TCanvas::LineTo(int x, int y) {
+  DrawDeferred();
   unsigned int pen = ToQRgb(Pen.Color);
   int x0 = penX_, y0 = penY_;
   const int bx1 = std::min(x0, x), by1 = std::min(y0, y), bx2 = std::max(x0, x) + 1, by2 = std::max(y0, y) + 1;
@@ -164,6 +187,7 @@ const TCanvas::FontCache& TCanvas::Fonts() const {
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
+  DrawDeferred();
   if (!image_ || text.empty()) return;
   const FontCache& f = Fonts();
   QString s = ToQ(text);
@@ -184,11 +208,13 @@ int TCanvas::TextWidth(std::string_view text) const { return Fonts().metrics.hor
 int TCanvas::TextHeight(std::string_view) const { return Fonts().metrics.height(); }
 
 TColor TCanvas::Pixel(int x, int y) const {
+  const_cast<TCanvas*>(this)->DrawDeferred();
   if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return 0;
   return FromQRgb(image_->pixel(x, y));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor c) {
+  DrawDeferred();
   TPenMode m = Pen.Mode;
   Pen.Mode = pmCopy;
   Plot(x, y, ToQRgb(c));
@@ -198,6 +224,8 @@ void TCanvas::SetPixel(int x, int y, TColor c) {
 
 void TCanvas::CopyRect(int dx1, int dy1, int dx2, int dy2, const TCanvas& src, int sx1, int sy1,
                        int sx2, int sy2) {
+  DrawDeferred();
+  const_cast<TCanvas&>(src).DrawDeferred();
   if (!image_ || !src.image_) return;
   QPainter p(image_);
   p.drawImage(QRect(dx1, dy1, dx2 - dx1, dy2 - dy1), *src.image_,
