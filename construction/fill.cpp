@@ -32,11 +32,18 @@ Byte CrossingWord(Byte k, int x, int y) {
 // The words' paintings are noted while the fill runs and put on the field
 // when the window repaints and when the fill ends, however it ends.
 struct NotedPaintings {
-  NotedPaintings() { NoteWordPaints(true); }
-  ~NotedPaintings() { NoteWordPaints(false); }
+  const bool on = FillNotesPaintings;
+  NotedPaintings() {
+    if (on) NoteWordPaints(true);
+  }
+  ~NotedPaintings() {
+    if (on) NoteWordPaints(false);
+  }
 };
 
 }  // namespace
+
+bool FillNotesPaintings = true;
 
 // The store's lists by length are not laid anew here: every change of the
 // store keeps them true.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -167,10 +168,23 @@ void TCanvas::LineTo(int x, int y) {
   Changed(bx1, by1, bx2, by2);
 }
 
+// A text drawn once in a font and colour is kept as its glyphs' pixels: a
+// field's numbers and letters are drawn again at every repaint, and laying
+// out and rasterising a text costs a hundred times more than copying it.
+// The glyphs are drawn without antialiasing, so each pixel is the font
+// colour or untouched: copying the drawn ones gives what drawing the text
+// there gives, glyph parts beyond the text's box included.
+struct DrawnText {
+  int width = 0, height = 0;  // the text's box, as TextOut fills it
+  int margin = 0;             // the glyph image reaches this far beyond it
+  QImage glyphs;              // transparent but for the glyphs' pixels
+};
+
 struct TCanvas::FontCache {
   TFontSpec spec;
   QFont font;
   QFontMetrics metrics{QFont()};
+  std::map<std::pair<std::string, TColor>, DrawnText> texts;
 };
 
 const TCanvas::FontCache& TCanvas::Fonts() const {
@@ -189,16 +203,35 @@ const TCanvas::FontCache& TCanvas::Fonts() const {
 void TCanvas::TextOut(int x, int y, std::string_view text) {
   DrawDeferred();
   if (!image_ || text.empty()) return;
-  const FontCache& f = Fonts();
-  QString s = ToQ(text);
-  int w = f.metrics.horizontalAdvance(s);
-  int h = f.metrics.height();
-  QPainter p(image_);
-  p.fillRect(QRect(x, y, w, h), ToQColor(Brush.Color));
-  p.setFont(f.font);
-  p.setPen(ToQColor(Font.Color));
-  p.drawText(x, y + f.metrics.ascent(), s);
-  p.end();
+  FontCache& f = const_cast<FontCache&>(Fonts());
+  if (f.texts.size() > 4096) f.texts.clear();
+  auto [at, fresh] = f.texts.try_emplace({std::string(text), Font.Color});
+  DrawnText& d = at->second;
+  if (fresh) {
+    const QString s = ToQ(text);
+    d.width = f.metrics.horizontalAdvance(s);
+    d.height = f.metrics.height();
+    d.margin = d.height;
+    d.glyphs = QImage(d.width + 2 * d.margin, d.height + 2 * d.margin, QImage::Format_ARGB32);
+    d.glyphs.fill(Qt::transparent);
+    QPainter p(&d.glyphs);
+    p.setFont(f.font);
+    p.setPen(ToQColor(Font.Color));
+    p.drawText(d.margin, d.margin + f.metrics.ascent(), s);
+  }
+  const int w = d.width, h = d.height;
+  FillRect(x, y, x + w, y + h);
+  const QRgb ink = ToQRgb(Font.Color);
+  for (int gy = 0; gy < d.glyphs.height(); ++gy) {
+    const int cy = y - d.margin + gy;
+    if (cy < 0 || cy >= height_) continue;
+    const QRgb* g = reinterpret_cast<const QRgb*>(d.glyphs.constScanLine(gy));
+    QRgb* line = reinterpret_cast<QRgb*>(image_->bits() + cy * image_->bytesPerLine());
+    for (int gx = 0; gx < d.glyphs.width(); ++gx) {
+      const int cx = x - d.margin + gx;
+      if (qAlpha(g[gx]) != 0 && cx >= 0 && cx < width_) line[cx] = ink;
+    }
+  }
   penX_ = x + w;
   Changed(x, y, x + w, y + h);
 }
