@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <map>
+#include <vector>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -157,8 +158,16 @@ void TCanvas::LineTo(int x, int y) {
   int dx = std::abs(x - x0), dy = -std::abs(y - y0);
   int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
   int err = dx + dy;
+  // The bits are taken once (see FillRect): the grid of a field is some
+  // forty lines of hundreds of pixels, drawn at every repaint.
+  uchar* bits = image_ ? image_->bits() : nullptr;
+  const qsizetype bpl = image_ ? image_->bytesPerLine() : 0;
+  const bool xorMode = Pen.Mode == pmXor;
   while (!(x0 == x && y0 == y)) {
-    Plot(x0, y0, pen);
+    if (bits && x0 >= 0 && y0 >= 0 && x0 < width_ && y0 < height_) {
+      QRgb& p = reinterpret_cast<QRgb*>(bits + y0 * bpl)[x0];
+      p = xorMode ? 0xFF000000u | ((p ^ pen) & 0x00FFFFFFu) : pen;
+    }
     int e2 = 2 * err;
     if (e2 >= dy) { err += dy; x0 += sx; }
     if (e2 <= dx) { err += dx; y0 += sy; }
@@ -176,8 +185,9 @@ void TCanvas::LineTo(int x, int y) {
 // there gives, glyph parts beyond the text's box included.
 struct DrawnText {
   int width = 0, height = 0;  // the text's box, as TextOut fills it
-  int margin = 0;             // the glyph image reaches this far beyond it
-  QImage glyphs;              // transparent but for the glyphs' pixels
+  // The glyphs' pixels, from the box's top-left corner (some lie beyond
+  // the box).
+  std::vector<std::pair<int, int>> ink;
 };
 
 struct TCanvas::FontCache {
@@ -211,27 +221,28 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
     const QString s = ToQ(text);
     d.width = f.metrics.horizontalAdvance(s);
     d.height = f.metrics.height();
-    d.margin = d.height;
-    d.glyphs = QImage(d.width + 2 * d.margin, d.height + 2 * d.margin, QImage::Format_ARGB32);
-    d.glyphs.fill(Qt::transparent);
-    QPainter p(&d.glyphs);
+    // Drawn with room around the box for glyph parts beyond it.
+    const int margin = d.height;
+    QImage glyphs(d.width + 2 * margin, d.height + 2 * margin, QImage::Format_ARGB32);
+    glyphs.fill(Qt::transparent);
+    QPainter p(&glyphs);
     p.setFont(f.font);
     p.setPen(ToQColor(Font.Color));
-    p.drawText(d.margin, d.margin + f.metrics.ascent(), s);
+    p.drawText(margin, margin + f.metrics.ascent(), s);
+    p.end();
+    for (int gy = 0; gy < glyphs.height(); ++gy)
+      for (int gx = 0; gx < glyphs.width(); ++gx)
+        if (qAlpha(glyphs.pixel(gx, gy)) != 0) d.ink.emplace_back(gx - margin, gy - margin);
+  }
+  FillRect(x, y, x + d.width, y + d.height);
+  const QRgb ink = ToQRgb(Font.Color);
+  uchar* bits = image_->bits();
+  const qsizetype bpl = image_->bytesPerLine();
+  for (const auto& [dx, dy] : d.ink) {
+    const int cx = x + dx, cy = y + dy;
+    if (cx >= 0 && cy >= 0 && cx < width_ && cy < height_) reinterpret_cast<QRgb*>(bits + cy * bpl)[cx] = ink;
   }
   const int w = d.width, h = d.height;
-  FillRect(x, y, x + w, y + h);
-  const QRgb ink = ToQRgb(Font.Color);
-  for (int gy = 0; gy < d.glyphs.height(); ++gy) {
-    const int cy = y - d.margin + gy;
-    if (cy < 0 || cy >= height_) continue;
-    const QRgb* g = reinterpret_cast<const QRgb*>(d.glyphs.constScanLine(gy));
-    QRgb* line = reinterpret_cast<QRgb*>(image_->bits() + cy * image_->bytesPerLine());
-    for (int gx = 0; gx < d.glyphs.width(); ++gx) {
-      const int cx = x - d.margin + gx;
-      if (qAlpha(g[gx]) != 0 && cx >= 0 && cx < width_) line[cx] = ink;
-    }
-  }
   penX_ = x + w;
   Changed(x, y, x + w, y + h);
 }
