@@ -183,6 +183,7 @@ void TCanvas::LineTo(int x, int y) {
 // The glyphs are drawn without antialiasing, so each pixel is the font
 // colour or untouched: copying the drawn ones gives what drawing the text
 // there gives, glyph parts beyond the text's box included.
+constexpr std::size_t kKeptTextLength = 4;  // the field's numbers and letters
 struct DrawnText {
   int width = 0, height = 0;  // the text's box, as TextOut fills it
   // The glyphs' pixels, from the box's top-left corner (some lie beyond
@@ -214,6 +215,20 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
   DrawDeferred();
   if (!image_ || text.empty()) return;
   FontCache& f = const_cast<FontCache&>(Fonts());
+  if (text.size() > kKeptTextLength) {
+    // A longer text (a clue) seldom comes again: drawn as it is.
+    const QString s = ToQ(text);
+    const int w = f.metrics.horizontalAdvance(s), h = f.metrics.height();
+    QPainter p(image_);
+    p.fillRect(QRect(x, y, w, h), ToQColor(Brush.Color));
+    p.setFont(f.font);
+    p.setPen(ToQColor(Font.Color));
+    p.drawText(x, y + f.metrics.ascent(), s);
+    p.end();
+    penX_ = x + w;
+    Changed(x, y, x + w, y + h);
+    return;
+  }
   if (f.texts.size() > 4096) f.texts.clear();
   auto [at, fresh] = f.texts.try_emplace({std::string(text), Font.Color});
   DrawnText& d = at->second;
@@ -230,9 +245,11 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
     p.setPen(ToQColor(Font.Color));
     p.drawText(margin, margin + f.metrics.ascent(), s);
     p.end();
-    for (int gy = 0; gy < glyphs.height(); ++gy)
-      for (int gx = 0; gx < glyphs.width(); ++gx)
-        if (qAlpha(glyphs.pixel(gx, gy)) != 0) d.ink.emplace_back(gx - margin, gy - margin);
+    for (int gy = 0, gh = glyphs.height(), gw = glyphs.width(); gy < gh; ++gy) {
+      const QRgb* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(gy));
+      for (int gx = 0; gx < gw; ++gx)
+        if (qAlpha(line[gx]) != 0) d.ink.emplace_back(gx - margin, gy - margin);
+    }
   }
   FillRect(x, y, x + d.width, y + d.height);
   const QRgb ink = ToQRgb(Font.Color);

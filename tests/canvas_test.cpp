@@ -153,7 +153,7 @@ TEST(CanvasTest, ChangesAreToldWhenTheDrawnBoxGrows) {
 // time, from the glyphs kept, as the first.
 TEST(CanvasTest, TextOutDrawsWhatDrawingTheTextThereDraws) {
   constexpr int kTW = 48, kTH = 24;
-  const char* texts[] = {" 7", "12", "99", "\xE6", "\xD9\xF3", " \xB8", "Wj", "f/", "(\xC0)"};
+  const char* texts[] = {" 7", "12", "99", "\xE6", "\xD9\xF3", " \xB8", "Wj", "f/", "(\xC0)", " \xEA\xEE\xF2 \xEC\xFF\xF3"};
   const TFontSpec fonts[] = {FontOf("Arial", 11, clNavy), FontOf("Arial", 11, clMaroon, true),
                              FontOf("Small Fonts", 8, kPen)};
   const int places[][2] = {{3, 1}, {-4, -3}, {kTW - 9, kTH - 8}};
