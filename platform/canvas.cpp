@@ -163,6 +163,14 @@ void TCanvas::LineTo(int x, int y) {
   uchar* bits = image_ ? image_->bits() : nullptr;
   const qsizetype bpl = image_ ? image_->bytesPerLine() : 0;
   const bool xorMode = Pen.Mode == pmXor;
+  if (bits && !xorMode && y0 == y && x0 != x) {
+    // A row of the grid: one run of pixels, from the pen position up to
+    // the end point, which is left out.
+    const int a = x0 < x ? x0 : x + 1, b = x0 < x ? x : x0 + 1;
+    const int xa = std::max(a, 0), xb = std::min(b, width_);
+    if (y >= 0 && y < height_ && xa < xb) std::fill_n(reinterpret_cast<QRgb*>(bits + y * bpl) + xa, xb - xa, pen);
+    x0 = x;
+  }
   while (!(x0 == x && y0 == y)) {
     if (bits && x0 >= 0 && y0 >= 0 && x0 < width_ && y0 < height_) {
       QRgb& p = reinterpret_cast<QRgb*>(bits + y0 * bpl)[x0];

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 #include <functional>
 
 #include "mainwindow/vk1u1_4.h"
@@ -145,6 +146,39 @@ TEST(CanvasTest, ChangesAreToldWhenTheDrawnBoxGrows) {
   canvas.Rectangle(4, 4, 8, 8);
   EXPECT_EQ(told, 5);
   canvas.Attach(nullptr, nullptr);
+}
+
+// A line sets the pixels from the pen position to its end point, leaving
+// out the end point, in either direction and cut at the buffer's edges.
+TEST(CanvasTest, LineLeavesOutItsEndPoint) {
+  struct Case {
+    int x1, y1, x2, y2;
+    std::vector<std::pair<int, int>> set;
+  };
+  const Case cases[] = {
+      {3, 4, 7, 4, {{3, 4}, {4, 4}, {5, 4}, {6, 4}}},
+      {7, 4, 3, 4, {{7, 4}, {6, 4}, {5, 4}, {4, 4}}},
+      {-2, 1, 2, 1, {{0, 1}, {1, 1}}},
+      {kW - 2, 2, kW + 3, 2, {{kW - 2, 2}, {kW - 1, 2}}},
+      {5, 2, 5, 5, {{5, 2}, {5, 3}, {5, 4}}},
+      {5, 5, 5, 5, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
+    QImage img(kW, kH, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    TCanvas canvas;
+    canvas.Attach(&img, nullptr);
+    canvas.Pen.Color = kPen;
+    canvas.MoveTo(c.x1, c.y1);
+    canvas.LineTo(c.x2, c.y2);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool want = std::find(c.set.begin(), c.set.end(), std::make_pair(x, y)) != c.set.end();
+        EXPECT_EQ(img.pixel(x, y) & 0xFFFFFF, want ? Rgb(kPen) & 0xFFFFFF : 0xFFFFFFu) << x << "," << y;
+      }
+    canvas.Attach(nullptr, nullptr);
+  }
 }
 
 // A text is drawn as drawing it with its glyphs there draws: its box in the

@@ -248,6 +248,55 @@ TEST_F(FillTest, TryFitWordTakesTheFirstFittingEntry) {
   }
 }
 
+// A length scanned again and again is grouped by the letter at a known
+// place; the scan still takes the first fitting entry in store order from
+// its start, and after every change of the store the first of the new
+// order: tried here from many starts, each more than the grouping waits
+// for, against the first fitting entry worked out from the store itself.
+TEST_F(FillTest, RepeatedScansTakeTheFirstFittingEntryInStoreOrder) {
+  Prepare(kComb);
+  const int k = 2;  // the down word of 3 cells from (0, 0)
+  const std::string vowels = W("аоуеи"), fill = W("кр"), clue = W(" подсказка ");
+  std::vector<std::string> store;
+  for (int i = 0; i < 300; ++i)
+    store.push_back(Cp1251ToUtf8(std::string{fill[i % 2], vowels[(i * 7) % 5], fill[(i / 2) % 2]} + clue +
+                                 std::to_string(i)));
+  store.push_back("кошка другой длины");
+  const char middle = vowels[2];
+  auto check = [&](const char* when) {
+    for (Word start = 1; start <= DictCount + 1; start += 11)
+      for (int time = 0; time < 6; ++time) {
+        int want = 0;
+        for (int i = start; i <= DictCount && !want; ++i)
+          if (DictEntries[i].size() > 3 && DictEntries[i][3] == ' ' && DictEntries[i][1] == middle) want = i;
+        for (int c = 0; c < 3; ++c) CellLetter[0][c] = c == 1 ? middle : '.';
+        WordText[k].clear();
+        WordDictIndex[k] = 0;
+        TryFitWord(k, start);
+        ASSERT_EQ(WordDictIndex[k], want) << when << ", from " << start << ", time " << time;
+        if (want) EXPECT_EQ(WordText[k].str(), DictEntries[want].str().substr(0, 3)) << when;
+      }
+  };
+  SetDictionary(store);
+  check("as loaded");
+  // The rotation moves the entry placed to the end.
+  Word first = 0;
+  for (int i = 1; i <= DictCount && !first; ++i)
+    if (DictEntries[i][1] == middle && DictEntries[i][3] == ' ') first = static_cast<Word>(i);
+  for (int c = 0; c < 3; ++c) CellLetter[0][c] = c == 1 ? middle : '.';
+  WordText[k].clear();
+  TryFitWord(k, 1);
+  ASSERT_EQ(WordDictIndex[k], first);
+  const std::string placed = DictEntries[first].str();
+  MoveUsedWordsToEnd();
+  ASSERT_EQ(DictEntries[DictCount].str(), placed);
+  check("after a rotation");
+  std::reverse(store.begin(), store.end());
+  SetDictionary(store);
+  check("in another order");
+  WordText[k].clear();
+}
+
 // An answer already in the crossword is passed over even with another clue,
 // and crossing words agree in their shared letters.
 TEST_F(FillTest, NoAnswerTwiceAndCrossingsAgree) {
