@@ -12,7 +12,8 @@
 // must build the same crossword and leave the same order; the ratio of
 // their processor times is the speed-up. The share of a build's processor
 // time spent inside the dispatches of window events (with the painting that
-// they bring on) is what keeping the window responsive costs. --field lays
+// they bring on) is what keeping the window responsive costs, and the share
+// spent painting the field is sampled in the same builds. --field lays
 // a field of that many cells (a maximised window has 61), --side sets the
 // side of the square that patterns are made on. A build moves on seed by
 // seed until a pattern is accepted, so build i starts from seed
@@ -43,6 +44,7 @@
 #include "shared/um.h"
 #include "bench/startfolder.h"
 #include "bench/storecopy.h"
+#include "bench/watch.h"
 
 namespace {
 
@@ -115,7 +117,9 @@ Build RunBuild(int i, bool wholeStore) {
   Application.ResetGapStats();
   auto t0 = std::chrono::steady_clock::now();
   const double c0 = CpuMs();
+  paintsampler::counting = !wholeStore;
   BuildNewCrossword();
+  paintsampler::counting = 0;
   Build b;
   b.cpuMs = CpuMs() - c0;
   b.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -185,6 +189,7 @@ int main(int argc, char** argv) {
   DictFileName = "slovar.dct";
   LoadDictionary();
   if (DictCount == 0) return 1;
+  if (!paintsampler::Start()) std::fprintf(stderr, "no processor-time sampling: the painting share stays 0\n");
   std::printf("starter dictionary: %d entries; MaxFillTries %d, MinCells %d, field %d cells, patterns up to %d\n",
               DictCount, MaxFillTries, MinCells, FieldCols, std::min<int>(FieldCols, MaxPatternSide));
 
@@ -234,22 +239,26 @@ int main(int argc, char** argv) {
                 return Median(v);
               }());
   std::printf("mean words of a complete crossword: %.1f\n", complete ? static_cast<double>(words) / complete : 0.0);
-  std::printf("builds that differ between the two scans: %d of %d\n", differ, builds);
+  std::printf("builds that differ between the two scans: %d of %d (target = 0)\n", differ, builds);
   const double totalRatio = fullCpu / listsCpu;
   const double slowestRatio = full[slowest].cpuMs / lists[slowest].cpuMs;
   std::printf("builds complete: %d of %d (target >= %d)\n", complete, builds, (97 * builds + 99) / 100);
   std::printf("build median: %.1f ms (target < 50), worst: %.1f ms (target < 2000)\n", Median(ms), worst);
-  std::printf("build scan speed-up: %.2f, %.0f ms of processor time over every entry, %.0f ms by length "
-              "(target >= 3)\n",
-              totalRatio, fullCpu, listsCpu);
+  // The targets hold for the opening window's 400 builds and for 100 on
+  // a maximised window.
+  const char* target = field == 21 ? " (target >= 12)" : field == 61 ? " (target >= 10)" : "";
+  std::printf("build scan speed-up: %.2f, %.0f ms of processor time over every entry, %.0f ms by length%s\n",
+              totalRatio, fullCpu, listsCpu, target);
   if (field == 21)
     std::printf("slowest build scan speed-up: %.2f, build %d: %.0f ms over every entry, %.0f ms by length "
-                "(target >= 5)\n",
+                "(target >= 25)\n",
                 slowestRatio, slowest, full[slowest].cpuMs, lists[slowest].cpuMs);
   else
     std::printf("slowest build scan speed-up: %.2f, build %d: %.0f ms over every entry, %.0f ms by length\n",
                 slowestRatio, slowest, full[slowest].cpuMs, lists[slowest].cpuMs);
   std::printf("build dispatch share: %.1f %% (target <= 5)\n", 100.0 * dispatchCpu / listsCpu);
+  std::printf("build painting share: %.1f %% of %ld samples (target <= 10)\n", paintsampler::Share(),
+              paintsampler::rings.load());
   delete Form1;
   return differ == 0 ? 0 : 1;
 }

@@ -5,11 +5,16 @@
 // length; they must place the same entries, and the ratio of their
 // processor times is the speed-up. The share of a fill's processor time
 // spent inside the dispatches of window events (with the painting that they
-// bring on) is the price of the dispatching; the load is timed with
-// dispatching on and off in the same run; the longest time between two
-// dispatches is how long the window can go deaf.
+// bring on) is the price of the dispatching, and the share spent painting
+// the field is sampled in the same fills; the load is timed with
+// dispatching on and off in the same run. How long the window can go deaf
+// is watched from outside: a timer started before each fill and load
+// rings when the window's events come through (bench/watch.h).
 //
-//   build/release/bench_fill_bench
+//   build/release/bench_fill_bench [--stall MS]
+//
+// --stall plants a freeze of MS milliseconds of work in each fill, at its
+// tenth placement, to see that the watch reports it.
 //
 // The last lines are read by scripts.
 #include <QApplication>
@@ -21,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <string>
@@ -32,6 +38,7 @@
 #include "mainwindow/drawing.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "bench/watch.h"
 
 namespace {
 
@@ -75,6 +82,8 @@ class TimingApp : public QApplication {
 };
 TimingApp* App = nullptr;
 bool TimeEvents = false;  // Fill times the events of its fill
+GapWatch* Watch = nullptr;
+bool StallDue = false;  // a planted stall still to come in this fill
 
 using Rows = std::vector<std::string>;
 
@@ -157,6 +166,7 @@ void PreparePattern(const Rows& rows) {
   }
   for (int i = 1; i <= SavedCount; ++i) DictEntries[i] = Saved[i];
   DictCount = SavedCount;
+  IndexDictionaryByLength();  // the fill trusts the lists to follow the store
   Form1->SetCaption("");
   DrawCrossword();
   // The window shows the new table before the clock starts, and what a run
@@ -213,13 +223,17 @@ Result Fill(const Rows& rows, bool wholeStore) {
   auto t0 = std::chrono::steady_clock::now();
   const double c0 = CpuMs();
   App->timing = TimeEvents;
+  paintsampler::counting = !wholeStore;
+  StallDue = true;
+  Watch->Start();
   FillCrossword();
   MoveUsedWordsToEnd();
   Result r;
+  r.gapMs = Watch->Stop();
+  paintsampler::counting = 0;
   r.cpuMs = CpuMs() - c0;
   r.ms = Since(t0);
   r.dispatchMs = Application.DispatchCpuMs();
-  r.gapMs = Application.LongestGapMs();
   FillScansWholeStore = false;
   // What the window does for the fill once it has ended: the painting held
   // back, before the next fill starts.
@@ -247,11 +261,12 @@ Result Load(bool dispatch) {
   Application.ResetGapStats();
   auto t0 = std::chrono::steady_clock::now();
   const double c0 = ProcessCpuMs();
+  Watch->Start();
   LoadDictionary();
   Result r;
+  r.gapMs = Watch->Stop();
   r.ms = Since(t0);
   r.cpuMs = ProcessCpuMs() - c0;
-  r.gapMs = Application.LongestGapMs();
   Application.DispatchEnabled = true;
   return r;
 }
@@ -270,6 +285,19 @@ int main(int argc, char** argv) {
   TimingApp app(argc, argv);
   App = &app;
   Application.Title = "Velkor";
+  int stallMs = 0;
+  for (int a = 1; a < argc; ++a) {
+    const std::string arg = argv[a];
+    if (a + 1 < argc && arg == "--stall") {
+      stallMs = std::atoi(argv[++a]);
+    } else {
+      std::fprintf(stderr, "usage: %s [--stall MS]\n", argv[0]);
+      return 2;
+    }
+  }
+  GapWatch watch;
+  Watch = &watch;
+  if (!paintsampler::Start()) std::fprintf(stderr, "no processor-time sampling: the painting share stays 0\n");
 
   // A start folder with a copy of the shipped data folder.
   QTemporaryDir start;
@@ -296,6 +324,18 @@ int main(int argc, char** argv) {
   for (int i = 1; i <= DictCount; ++i) Saved[i] = DictEntries[i];
   std::printf("starter dictionary: %d entries\n", DictCount);
   MaxFillTries = 64;
+  if (stallMs > 0) {
+    // The freeze is work, not a sleep: the thread keeps the processor
+    // and lets no event through meanwhile.
+    std::printf("a stall of %d ms planted in every fill\n", stallMs);
+    Form1->ProgressBar1.OnPositionSet = [stallMs](int) {
+      if (!StallDue || FilledCount < 10) return;
+      StallDue = false;
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(stallMs);
+      while (std::chrono::steady_clock::now() < end) {
+      }
+    };
+  }
 
   // Fills with the two scans taken in turn, so that a change in the
   // machine's load touches both alike.
@@ -354,7 +394,7 @@ int main(int argc, char** argv) {
   std::printf("fill scan speed-up of %d rounds: median %.2f, range %.2f to %.2f\n", kRepeats, fillRatio,
               *std::min_element(fillRatios.begin(), fillRatios.end()),
               *std::max_element(fillRatios.begin(), fillRatios.end()));
-  std::printf("fills that differ between the two scans: %d of %d\n", differ, kRepeats * n);
+  std::printf("fills that differ between the two scans: %d of %d (target = 0)\n", differ, kRepeats * n);
 
   // A full store of 16384 entries made from the starter entries, the later
   // rounds with a numbered clue, written by the program's own save.
@@ -392,6 +432,8 @@ int main(int argc, char** argv) {
               "(target >= 5)\n",
               fillRatio, fullTotal, listsTotal);
   std::printf("fill dispatch share: %.1f %% (target <= 5)\n", 100.0 * dispatchCpu / listsCpu);
+  std::printf("fill painting share: %.1f %% of %ld samples (target <= 10)\n", paintsampler::Share(),
+              paintsampler::rings.load());
   std::printf("load dispatch ratio: %.2f (target <= 1.50)\n", loadRatio);
   std::printf("longest dispatch gap: %.1f ms (target <= 20)\n", longestGap);
   delete Form1;

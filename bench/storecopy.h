@@ -2,6 +2,7 @@
 // same order (once with each scan of the fill).
 #pragma once
 
+#include "dictionary/dictfile.h"
 #include "shared/um.h"
 
 inline Str128 SavedStore[kDictCapacity + 1];
@@ -15,4 +16,6 @@ inline void SaveStore() {
 inline void RestoreStore() {
   for (int e = 1; e <= SavedStoreCount; ++e) DictEntries[e] = SavedStore[e];
   DictCount = SavedStoreCount;
+  // The fill trusts the lists by length to follow the store.
+  IndexDictionaryByLength();
 }

@@ -29,13 +29,26 @@ Byte CrossingWord(Byte k, int x, int y) {
   return 0;
 }
 
+// The words' paintings are noted while the fill runs and put on the field
+// when the window repaints and when the fill ends, however it ends.
+struct NotedPaintings {
+  const bool on = FillNotesPaintings;
+  NotedPaintings() {
+    if (on) NoteWordPaints(true);
+  }
+  ~NotedPaintings() {
+    if (on) NoteWordPaints(false);
+  }
+};
+
 }  // namespace
 
+bool FillNotesPaintings = true;
+
+// The store's lists by length are not laid anew here: every change of the
+// store keeps them true.
 void FillCrossword() {
-  // The lists by length follow every change that the program makes to the
-  // store; laid anew here as well, they stand for whatever the store holds
-  // when the fill starts.
-  IndexDictionaryByLength();
+  NotedPaintings noted;
   HasCrossword = 0;
   Filling = 1;
   FilledCount = 0;
@@ -166,6 +179,61 @@ bool PlaceIfFits(Byte k, int i, const Known& known) {
 // entries: a block is scanned in well under a microsecond.
 constexpr int kScanBlock = 64;
 
+// A long fill tries the same few words again and again, most of them with
+// letters already in their cells, and the scan of a length passes over
+// every answer whose letter at the first known place differs. So once a
+// length has been scanned a few times with a known letter at a place, its
+// list is grouped by the letter at that place, each group in store order:
+// the scan then visits only the answers with that letter there, and finds
+// the same first fitting entry. Fills that end quickly never pay for a
+// grouping. The groups stand for the lists they were made from, so any
+// change of those (DictListsVersion) drops them.
+constexpr int kGroupedLength = 24;    // the longest word the fill fills
+constexpr int kScansBeforeGrouping = 4;
+struct LetterGroups {
+  std::uint32_t version = 0;       // of the lists they were made from; 0 none
+  std::uint32_t scansVersion = 0;  // of the lists the scans were counted on
+  int scans = 0;
+  std::uint32_t first[257];  // letter c: GroupedAt[first[c] .. first[c + 1])
+};
+LetterGroups Groups[kGroupedLength + 1][kGroupedLength];
+// The places in their length's list of the grouped answers, laid out one
+// grouping after another from the start whenever the lists change: each
+// length and place is grouped at most once between two changes, so they
+// never need more room than this.
+Word GroupedAt[kDictCapacity * kGroupedLength];
+std::uint32_t GroupedUsed = 0, GroupedVersion = 0;
+
+// The groups of length len by the letter at `place`, or null while the
+// list has not been scanned often enough for them to pay.
+const LetterGroups* GroupsOf(int len, int place) {
+  if (len > kGroupedLength) return nullptr;
+  if (GroupedVersion != DictListsVersion) {
+    GroupedVersion = DictListsVersion;
+    GroupedUsed = 0;
+  }
+  LetterGroups& g = Groups[len][place];
+  if (g.version == DictListsVersion) return &g;
+  if (g.scansVersion != DictListsVersion) {
+    g.scansVersion = DictListsVersion;
+    g.scans = 0;
+  }
+  if (++g.scans < kScansBeforeGrouping) return nullptr;
+  // A counting sort by the letter, in list order within each letter.
+  const int count = DictLengthFirst[len + 1] - DictLengthFirst[len];
+  const char* answers = DictAnswers + DictAnswerFirst[len];
+  std::uint32_t at[257] = {};
+  for (int n = 0; n < count; ++n) ++at[static_cast<unsigned char>(answers[n * len + place]) + 1];
+  g.first[0] = GroupedUsed;
+  for (int c = 0; c < 256; ++c) g.first[c + 1] = g.first[c] + at[c + 1];
+  for (int c = 0; c < 256; ++c) at[c] = g.first[c];
+  for (int n = 0; n < count; ++n)
+    GroupedAt[at[static_cast<unsigned char>(answers[n * len + place])]++] = static_cast<Word>(n);
+  GroupedUsed += static_cast<std::uint32_t>(count);
+  g.version = DictListsVersion;
+  return &g;
+}
+
 }  // namespace
 
 bool FillScansWholeStore = false;
@@ -191,7 +259,28 @@ void TryFitWord(Byte k, Word start) {
   const Word* first = DictByLength + DictLengthFirst[len];
   const Word* last = DictByLength + DictLengthFirst[len + 1];
   const Word* p = std::lower_bound(first, last, start);
-  const char* answer = DictAnswers + DictAnswerFirst[len] + static_cast<std::size_t>(p - first) * len;
+  const char* answers = DictAnswers + DictAnswerFirst[len];
+  if (known.count > 0)
+    if (const LetterGroups* g = GroupsOf(len, known.place[0])) {
+      const unsigned char letter = static_cast<unsigned char>(known.letter[0]);
+      const Word* q = std::lower_bound(GroupedAt + g->first[letter], GroupedAt + g->first[letter + 1],
+                                       static_cast<Word>(p - first));
+      const Word* end = GroupedAt + g->first[letter + 1];
+      for (int block = 0; q != end; ++q) {
+        if (block-- == 0) {
+          Application.ProcessMessages();
+          block = kScanBlock - 1;
+        }
+        const Word i = first[*q];
+        if (i > DictCount) return;
+        if (AnswerFits(answers + static_cast<std::size_t>(*q) * len, static_cast<std::size_t>(len), known)) {
+          Place(k, i);
+          return;
+        }
+      }
+      return;
+    }
+  const char* answer = answers + static_cast<std::size_t>(p - first) * len;
   // Most answers differ from the word in its first known letter: that test
   // stays in the loop, the rest is made of the few that pass it.
   const int place = known.count ? known.place[0] : 0;

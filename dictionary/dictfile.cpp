@@ -113,6 +113,7 @@ void LoadDictionary() {
 }
 
 void IndexDictionaryByLength() {
+  if (++DictListsVersion == 0) DictListsVersion = 1;
   // A counting sort by answer length: a pass to count each length, a pass
   // to lay the indices out, both in store order, so each list keeps it.
   static std::uint8_t length[kDictCapacity + 1];

@@ -3,12 +3,22 @@
 // table and the word list.
 #include "mainwindow/drawing.h"
 
+#include <algorithm>
+#include <csignal>
+
 #include "mainwindow/vk1u1_4.h"
 
 namespace {
 
 TCanvas& Canvas() { return Form1->Paint.Canvas; }
 
+
+// How deep the thread is inside the field's painting.
+volatile std::sig_atomic_t PaintDepth = 0;
+struct Painting {
+  Painting() { PaintDepth = PaintDepth + 1; }
+  ~Painting() { PaintDepth = PaintDepth - 1; }
+};
 
 void CellOf(Byte k, int i, int& x, int& y) {
   x = WordX[k] + (WordDir[k] == 0 ? i : 0);
@@ -35,6 +45,7 @@ void CellLetterAt(int x, int y, char letter) {
 }
 
 void DrawEmptyField() {
+  Painting painting;
   TCanvas& c = Canvas();
   FieldHeight = static_cast<Word>(Form1->Paint.Height());
   FieldWidth = static_cast<Word>(Form1->Paint.Width());
@@ -57,22 +68,99 @@ void DrawEmptyField() {
   c.Brush.Color = clWhite;
 }
 
-void PaintWordCells(Byte k, TColor colour) {
+namespace {
+
+// The cell boxes of a word of that place in the colour, at once.
+void PaintCellBoxes(int wx, int wy, int len, int dir, TColor colour) {
   TCanvas& c = Canvas();
+  c.Brush.Color = colour;
+  c.Pen.Color = clGray;
+  for (int i = 0; i < len; ++i) CellBox(dir == 0 ? wx + i : wx, dir == 0 ? wy : wy + i);
+  c.Brush.Color = WordCellColor;
+}
+
+// PaintWordCells for the routines that paint the whole field: at once.
+void PaintWordNow(Byte k, TColor colour) {
   WX = static_cast<std::int8_t>(WordX[k]);
   WY = static_cast<std::int8_t>(WordY[k]);
   WLen = static_cast<std::int8_t>(WordLen[k]);
-  c.Brush.Color = colour;
-  c.Pen.Color = clGray;
-  for (int i = 0; i < WordLen[k]; ++i) {
-    int x, y;
-    CellOf(k, i, x, y);
-    CellBox(x, y);
+  PaintCellBoxes(WordX[k], WordY[k], WordLen[k], WordDir[k], colour);
+}
+
+// A fill paints the cells of its words at every placement and removal,
+// hundreds of thousands of times, while the window shows the field only
+// when it repaints. So while it runs a word's painting is only noted, and
+// the canvas draws the notes when its pixels count (a repaint, a read, any
+// other drawing) and the fill draws them when it ends. The boxes of the
+// cells never overlap inside and their outlines are all grey, so a pixel
+// depends only on the last colour its cell was painted in: painting each
+// noted word once, in its last colour and in the order of those last
+// paintings, gives the pixels that painting every step at once gives.
+struct Note {
+  TColor colour;
+  unsigned step;
+  Byte x, y, len, dir;
+};
+bool Noting = false;
+Note Notes[kWordSlots];
+bool Noted[kWordSlots];
+Byte NotedWords[kWordSlots];
+int NotedCount = 0;
+unsigned NoteStep = 0;
+
+void DrawNotes() {
+  Painting painting;
+  std::sort(NotedWords, NotedWords + NotedCount, [](Byte a, Byte b) { return Notes[a].step < Notes[b].step; });
+  Canvas().Pen.Mode = pmCopy;
+  for (int n = 0; n < NotedCount; ++n) {
+    const Note& w = Notes[NotedWords[n]];
+    PaintCellBoxes(w.x, w.y, w.len, w.dir, w.colour);
+    Noted[NotedWords[n]] = false;
   }
+  NotedCount = 0;
+  NoteStep = 0;
+}
+
+}  // namespace
+
+bool PaintingField() { return PaintDepth > 0; }
+
+void NoteWordPaints(bool on) {
+  TCanvas& c = Canvas();
+  if (on) c.SetDeferredDrawing(DrawNotes);
+  else c.DrawDeferred();
+  Noting = on;
+}
+
+void PaintWordCells(Byte k, TColor colour) {
+  Painting painting;
+  TCanvas& c = Canvas();
+  // A note stands for drawing in the plain copy mode, of a word at the
+  // place it had: else what was noted is drawn and this is painted at once.
+  if (!Noting || c.Pen.Mode != pmCopy) {
+    c.DrawDeferred();
+    PaintWordNow(k, colour);
+    return;
+  }
+  Note& w = Notes[k];
+  if (Noted[k] && (w.x != WordX[k] || w.y != WordY[k] || w.len != WordLen[k] || w.dir != WordDir[k]))
+    c.DrawDeferred();
+  if (!Noted[k]) {
+    Noted[k] = true;
+    NotedWords[NotedCount++] = k;
+  }
+  w = {colour, ++NoteStep, WordX[k], WordY[k], WordLen[k], WordDir[k]};
+  WX = static_cast<std::int8_t>(WordX[k]);
+  WY = static_cast<std::int8_t>(WordY[k]);
+  WLen = static_cast<std::int8_t>(WordLen[k]);
+  const int across = WordDir[k] == 0 ? WordLen[k] : 1, down = WordDir[k] == 0 ? 1 : WordLen[k];
+  c.Defer(16 * WordX[k], 16 * WordY[k], 16 * (WordX[k] + across) + 1, 16 * (WordY[k] + down) + 1);
+  c.Pen.Color = clGray;
   c.Brush.Color = WordCellColor;
 }
 
 void PaintOutsideCells(TColor colour) {
+  Painting painting;
   TCanvas& c = Canvas();
   const int C = FieldCols, R = FieldRows;
   c.Pen.Color = colour;
@@ -108,11 +196,12 @@ void PaintOutsideCells(TColor colour) {
 }
 
 void DrawCrossword() {
+  Painting painting;
   TCanvas& c = Canvas();
   c.Font.Name = "Arial";
   c.Font.Color = clNavy;
   if (WordCount > 0) Form1->Grid1.SetRowCount(WordCount);
-  for (int k = 1; k <= WordCount; ++k) PaintWordCells(static_cast<Byte>(k), WordCellColor);
+  for (int k = 1; k <= WordCount; ++k) PaintWordNow(static_cast<Byte>(k), WordCellColor);
   c.Brush.Color = WordCellColor;
   for (int k = 1; k <= WordCount; ++k) {
     const std::string& number = Form1->Grid1.Cells(0, k - 1);
@@ -123,6 +212,7 @@ void DrawCrossword() {
 }
 
 void DrawTypedAnswers() {
+  Painting painting;
   TCanvas& c = Canvas();
   for (int k = 1; k <= WordCount; ++k) {
     const Str24& t = WordInput[k];
@@ -137,11 +227,12 @@ void DrawTypedAnswers() {
 }
 
 void DrawSolutionLetters() {
+  Painting painting;
   TCanvas& c = Canvas();
   c.Font.Color = clMaroon;
   for (int k = 1; k <= WordCount; ++k) {
     TColor colour = TypedColour(static_cast<Byte>(k));
-    PaintWordCells(static_cast<Byte>(k), colour);
+    PaintWordNow(static_cast<Byte>(k), colour);
     c.Brush.Color = colour;
     // An answer shorter than its word (the pattern was edited while the
     // view was open) leaves the remaining cells without a letter.
@@ -155,11 +246,13 @@ void DrawSolutionLetters() {
 }
 
 void PaintWordsByState() {
+  Painting painting;
   for (int k = 1; k <= WordCount; ++k)
-    PaintWordCells(static_cast<Byte>(k), WordText[k].empty() ? WordCellColor : FoundWordColor);
+    PaintWordNow(static_cast<Byte>(k), WordText[k].empty() ? WordCellColor : FoundWordColor);
 }
 
 void HighlightCurrentWord() {
+  Painting painting;
   if (Filling == 1) return;
   TCanvas& c = Canvas();
   int k = Form1->Grid1.Row() + 1;
@@ -188,6 +281,7 @@ void RepaintAll() {
 }
 
 void RedrawField() {
+  Painting painting;
   DrawEmptyField();
   if (WordCount > 0) DrawCrossword();
   if (WordCount > 0 && AnswersShown == 1) DrawSolutionLetters();
@@ -198,12 +292,14 @@ void RedrawField() {
 }
 
 void RefreshAnswers() {
+  Painting painting;
   if (WordCount > 0 && HasCrossword == 1) DrawCrossword();
   DrawTypedAnswers();
   if (AnswersShown == 0 && HasCrossword == 1) HighlightCurrentWord();
 }
 
 void TForm1::FormPaint() {
+  Painting painting;
   if (Filling == 1) {
     DrawEmptyField();
     PaintWordsByState();

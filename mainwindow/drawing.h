@@ -10,6 +10,14 @@ void CellLetterAt(int x, int y, char letter);
 
 void DrawEmptyField();
 void PaintWordCells(Byte k, TColor colour);
+// While on, PaintWordCells only notes what it would paint; the canvas puts
+// it on the field whenever its pixels count (a repaint, a read, any other
+// drawing), and switching it off puts on what is still noted. The pixels
+// are always those of painting every call at once.
+void NoteWordPaints(bool on);
+// Whether the thread is painting the field at this moment (benchmarks
+// sample it to tell where a build's time goes).
+bool PaintingField();
 void PaintOutsideCells(TColor colour);
 void DrawCrossword();
 void DrawTypedAnswers();

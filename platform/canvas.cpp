@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <map>
+#include <vector>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -46,6 +48,26 @@ void TCanvas::Changed(int x1, int y1, int x2, int y2) {
   if (changed_) changed_();
 }
 
+void TCanvas::SetDeferredDrawing(std::function<void()> draw) {
+  DrawDeferred();
+  deferredDraw_ = std::move(draw);
+}
+
+void TCanvas::Defer(int x1, int y1, int x2, int y2) {
+  if (!deferredDraw_) return;
+  deferred_ = true;
+  Changed(x1, y1, x2, y2);
+}
+
+void TCanvas::RunDeferred() {
+  deferred_ = false;
+  const TPen pen = Pen;
+  const TBrush brush = Brush;
+  deferredDraw_();
+  Pen = pen;
+  Brush = brush;
+}
+
 TCanvas::Box TCanvas::TakeDrawn() {
   Box b = drawn_;
   drawn_ = {};
@@ -65,6 +87,7 @@ void TCanvas::Plot(int x, int y, unsigned int rgb) {
 }
 
 void TCanvas::FillRect(int x1, int y1, int x2, int y2) {
+  DrawDeferred();
   if (!image_) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -85,6 +108,7 @@ void TCanvas::FillRect(int x1, int y1, int x2, int y2) {
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  DrawDeferred();
   if (!image_) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -127,14 +151,31 @@ void TCanvas::MoveTo(int x, int y) {
 }
 
 void TCanvas::LineTo(int x, int y) {
+  DrawDeferred();
   unsigned int pen = ToQRgb(Pen.Color);
   int x0 = penX_, y0 = penY_;
   const int bx1 = std::min(x0, x), by1 = std::min(y0, y), bx2 = std::max(x0, x) + 1, by2 = std::max(y0, y) + 1;
   int dx = std::abs(x - x0), dy = -std::abs(y - y0);
   int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
   int err = dx + dy;
+  // The bits are taken once (see FillRect): the grid of a field is some
+  // forty lines of hundreds of pixels, drawn at every repaint.
+  uchar* bits = image_ ? image_->bits() : nullptr;
+  const qsizetype bpl = image_ ? image_->bytesPerLine() : 0;
+  const bool xorMode = Pen.Mode == pmXor;
+  if (bits && !xorMode && y0 == y && x0 != x) {
+    // A row of the grid: one run of pixels, from the pen position up to
+    // the end point, which is left out.
+    const int a = x0 < x ? x0 : x + 1, b = x0 < x ? x : x0 + 1;
+    const int xa = std::max(a, 0), xb = std::min(b, width_);
+    if (y >= 0 && y < height_ && xa < xb) std::fill_n(reinterpret_cast<QRgb*>(bits + y * bpl) + xa, xb - xa, pen);
+    x0 = x;
+  }
   while (!(x0 == x && y0 == y)) {
-    Plot(x0, y0, pen);
+    if (bits && x0 >= 0 && y0 >= 0 && x0 < width_ && y0 < height_) {
+      QRgb& p = reinterpret_cast<QRgb*>(bits + y0 * bpl)[x0];
+      p = xorMode ? 0xFF000000u | ((p ^ pen) & 0x00FFFFFFu) : pen;
+    }
     int e2 = 2 * err;
     if (e2 >= dy) { err += dy; x0 += sx; }
     if (e2 <= dx) { err += dx; y0 += sy; }
@@ -144,10 +185,25 @@ void TCanvas::LineTo(int x, int y) {
   Changed(bx1, by1, bx2, by2);
 }
 
+// A text drawn once in a font and colour is kept as its glyphs' pixels: a
+// field's numbers and letters are drawn again at every repaint, and laying
+// out and rasterising a text costs a hundred times more than copying it.
+// The glyphs are drawn without antialiasing, so each pixel is the font
+// colour or untouched: copying the drawn ones gives what drawing the text
+// there gives, glyph parts beyond the text's box included.
+constexpr std::size_t kKeptTextLength = 4;  // the field's numbers and letters
+struct DrawnText {
+  int width = 0, height = 0;  // the text's box, as TextOut fills it
+  // The glyphs' pixels, from the box's top-left corner (some lie beyond
+  // the box).
+  std::vector<std::pair<int, int>> ink;
+};
+
 struct TCanvas::FontCache {
   TFontSpec spec;
   QFont font;
   QFontMetrics metrics{QFont()};
+  std::map<std::pair<std::string, TColor>, DrawnText> texts;
 };
 
 const TCanvas::FontCache& TCanvas::Fonts() const {
@@ -164,17 +220,54 @@ const TCanvas::FontCache& TCanvas::Fonts() const {
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
+  DrawDeferred();
   if (!image_ || text.empty()) return;
-  const FontCache& f = Fonts();
-  QString s = ToQ(text);
-  int w = f.metrics.horizontalAdvance(s);
-  int h = f.metrics.height();
-  QPainter p(image_);
-  p.fillRect(QRect(x, y, w, h), ToQColor(Brush.Color));
-  p.setFont(f.font);
-  p.setPen(ToQColor(Font.Color));
-  p.drawText(x, y + f.metrics.ascent(), s);
-  p.end();
+  FontCache& f = const_cast<FontCache&>(Fonts());
+  if (text.size() > kKeptTextLength) {
+    // A longer text (a clue) seldom comes again: drawn as it is.
+    const QString s = ToQ(text);
+    const int w = f.metrics.horizontalAdvance(s), h = f.metrics.height();
+    QPainter p(image_);
+    p.fillRect(QRect(x, y, w, h), ToQColor(Brush.Color));
+    p.setFont(f.font);
+    p.setPen(ToQColor(Font.Color));
+    p.drawText(x, y + f.metrics.ascent(), s);
+    p.end();
+    penX_ = x + w;
+    Changed(x, y, x + w, y + h);
+    return;
+  }
+  if (f.texts.size() > 4096) f.texts.clear();
+  auto [at, fresh] = f.texts.try_emplace({std::string(text), Font.Color});
+  DrawnText& d = at->second;
+  if (fresh) {
+    const QString s = ToQ(text);
+    d.width = f.metrics.horizontalAdvance(s);
+    d.height = f.metrics.height();
+    // Drawn with room around the box for glyph parts beyond it.
+    const int margin = d.height;
+    QImage glyphs(d.width + 2 * margin, d.height + 2 * margin, QImage::Format_ARGB32);
+    glyphs.fill(Qt::transparent);
+    QPainter p(&glyphs);
+    p.setFont(f.font);
+    p.setPen(ToQColor(Font.Color));
+    p.drawText(margin, margin + f.metrics.ascent(), s);
+    p.end();
+    for (int gy = 0, gh = glyphs.height(), gw = glyphs.width(); gy < gh; ++gy) {
+      const QRgb* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(gy));
+      for (int gx = 0; gx < gw; ++gx)
+        if (qAlpha(line[gx]) != 0) d.ink.emplace_back(gx - margin, gy - margin);
+    }
+  }
+  FillRect(x, y, x + d.width, y + d.height);
+  const QRgb ink = ToQRgb(Font.Color);
+  uchar* bits = image_->bits();
+  const qsizetype bpl = image_->bytesPerLine();
+  for (const auto& [dx, dy] : d.ink) {
+    const int cx = x + dx, cy = y + dy;
+    if (cx >= 0 && cy >= 0 && cx < width_ && cy < height_) reinterpret_cast<QRgb*>(bits + cy * bpl)[cx] = ink;
+  }
+  const int w = d.width, h = d.height;
   penX_ = x + w;
   Changed(x, y, x + w, y + h);
 }
@@ -184,11 +277,13 @@ int TCanvas::TextWidth(std::string_view text) const { return Fonts().metrics.hor
 int TCanvas::TextHeight(std::string_view) const { return Fonts().metrics.height(); }
 
 TColor TCanvas::Pixel(int x, int y) const {
+  const_cast<TCanvas*>(this)->DrawDeferred();
   if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return 0;
   return FromQRgb(image_->pixel(x, y));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor c) {
+  DrawDeferred();
   TPenMode m = Pen.Mode;
   Pen.Mode = pmCopy;
   Plot(x, y, ToQRgb(c));
@@ -198,6 +293,8 @@ void TCanvas::SetPixel(int x, int y, TColor c) {
 
 void TCanvas::CopyRect(int dx1, int dy1, int dx2, int dy2, const TCanvas& src, int sx1, int sy1,
                        int sx2, int sy2) {
+  DrawDeferred();
+  const_cast<TCanvas&>(src).DrawDeferred();
   if (!image_ || !src.image_) return;
   QPainter p(image_);
   p.drawImage(QRect(dx1, dy1, dx2 - dx1, dy2 - dy1), *src.image_,

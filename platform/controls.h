@@ -74,6 +74,19 @@ class TCanvas {
   int Width() const;
   int Height() const;
 
+  // Drawing put off until its pixels count. Defer tells that a drawing
+  // inside the box waits (the one told of changes hears of it as of any
+  // drawing); the canvas carries out what waits, by the routine given to
+  // SetDeferredDrawing, before any other drawing on it, any read or copy of
+  // its pixels and any showing of them, and keeps its pen and brush as they
+  // were. So what the buffer shows is always what drawing at once gives.
+  void SetDeferredDrawing(std::function<void()> draw);
+  void Defer(int x1, int y1, int x2, int y2);
+  void DrawDeferred() {
+    if (deferred_) RunDeferred();
+  }
+  bool HasDeferred() const { return deferred_; }
+
   // Platform side: the buffer and who to tell of a change. The one told
   // hears of a drawing only when it reaches outside the box drawn since
   // TakeDrawn last ran: one who wants to hear of every drawing takes the
@@ -91,6 +104,7 @@ class TCanvas {
   Box TakeDrawn();
 
  private:
+  void RunDeferred();
   void Plot(int x, int y, unsigned int rgb);
   void Changed(int x1, int y1, int x2, int y2);
   // The Qt font of the last font spec used: building it anew for every
@@ -100,6 +114,8 @@ class TCanvas {
   QImage* image_ = nullptr;
   int width_ = 0, height_ = 0;  // the buffer's, read when it is attached
   std::function<void()> changed_;
+  std::function<void()> deferredDraw_;
+  bool deferred_ = false;
   int penX_ = 0, penY_ = 0;
   Box drawn_;
   mutable std::shared_ptr<FontCache> fonts_;

@@ -88,6 +88,8 @@ void TPaintBox::ResizeBuffer() {
   auto* w = static_cast<PaintWidget*>(widget_);
   int width = std::max(1, w->width()), height = std::max(1, w->height());
   if (buffer_ && buffer_->width() == width && buffer_->height() == height) return;
+  // What waits is drawn into the buffer it was meant for, as at once.
+  Canvas.DrawDeferred();
   auto img = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
   img->fill(Qt::white);
   if (buffer_) {

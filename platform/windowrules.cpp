@@ -301,10 +301,12 @@ void TForm::DeliverPaint(const QRegion& region) {
 // its paint handler sees, for the part of the region the canvas did not
 // just draw.
 void PaintWidget::paintEvent(QPaintEvent* e) {
+  box_->Canvas.DrawDeferred();
   const TCanvas::Box d = box_->Canvas.TakeDrawn();
   const QRegion outside = e->region() - QRect(d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1);
   if (!outside.isEmpty())
     if (auto* fw = dynamic_cast<FormWidget*>(window())) fw->form_->DeliverPaint(outside.translated(mapTo(fw, QPoint(0, 0))));
+  box_->Canvas.DrawDeferred();
   QPainter p(this);
   if (image_) p.drawImage(0, 0, *image_);
 }

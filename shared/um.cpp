@@ -13,6 +13,7 @@ Word DictByLength[kDictCapacity];
 Word DictLengthFirst[kMaxAnswerLength + 2];
 char DictAnswers[kDictCapacity * kMaxAnswerLength];
 std::uint32_t DictAnswerFirst[kMaxAnswerLength + 2];
+std::uint32_t DictListsVersion = 1;
 
 Byte CellKind[kPlane][kPlane];
 char CellLetter[kPlane][kPlane];

@@ -42,6 +42,9 @@ extern Word DictLengthFirst[kMaxAnswerLength + 2];
 // consecutive bytes instead of one entry here and one there.
 extern char DictAnswers[kDictCapacity * kMaxAnswerLength];
 extern std::uint32_t DictAnswerFirst[kMaxAnswerLength + 2];
+// Raised whenever the lists are laid anew (never 0), so that what is made
+// from them knows when it no longer stands for them.
+extern std::uint32_t DictListsVersion;
 
 // ---- Cell field ----
 constexpr int kPlane = 64;

@@ -448,6 +448,7 @@ TEST_F(BuildTest, FillOutOfAttemptsIsReportedAsSuch) {
   DictCount = 0;
   for (std::size_t len = 3; len <= 17; ++len)
     DictEntries[++DictCount] = std::string(len, letters[len - 3]) + W(" подсказка");
+  IndexDictionaryByLength();
   MaxFillTries = 8;
   MinCells = kDefaultMinCells;
   for (int key : {Qt::Key_F5, Qt::Key_F7}) {
@@ -468,6 +469,7 @@ TEST_F(BuildTest, FillOutOfAttemptsIsReportedAsSuch) {
   }
   DictCount = static_cast<Word>(saved.size());
   for (int i = 1; i <= DictCount; ++i) DictEntries[i] = saved[static_cast<std::size_t>(i - 1)];
+  IndexDictionaryByLength();
 }
 
 // Every cell of a built pattern that is a crossing cell has a neighbour in
@@ -528,6 +530,7 @@ TEST_F(BuildTest, BothScansBuildTheSameCrosswords) {
   for (int scan = 0; scan < 2; ++scan) {
     // Both runs from the same order.
     for (int i = 1; i <= DictCount; ++i) DictEntries[i] = start[static_cast<std::size_t>(i - 1)];
+    IndexDictionaryByLength();
     FillScansWholeStore = scan == 0;
     for (const auto& c : cases) {
       Form1->Paint.SetBounds(8, 8, 16 * c.field, 16 * c.field);

@@ -3,10 +3,17 @@
 // show every drawing, also one into a place drawn before.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <algorithm>
+#include <functional>
 
 #include "mainwindow/vk1u1_4.h"
+#include "platform/qtbridge.h"
+#include "platform/widgets.h"
 #include "shared/um.h"
 #include "tests/support/support.h"
 
@@ -139,6 +146,143 @@ TEST(CanvasTest, ChangesAreToldWhenTheDrawnBoxGrows) {
   canvas.Rectangle(4, 4, 8, 8);
   EXPECT_EQ(told, 5);
   canvas.Attach(nullptr, nullptr);
+}
+
+// A line sets the pixels from the pen position to its end point, leaving
+// out the end point, in either direction and cut at the buffer's edges.
+TEST(CanvasTest, LineLeavesOutItsEndPoint) {
+  struct Case {
+    int x1, y1, x2, y2;
+    std::vector<std::pair<int, int>> set;
+  };
+  const Case cases[] = {
+      {3, 4, 7, 4, {{3, 4}, {4, 4}, {5, 4}, {6, 4}}},
+      {7, 4, 3, 4, {{7, 4}, {6, 4}, {5, 4}, {4, 4}}},
+      {-2, 1, 2, 1, {{0, 1}, {1, 1}}},
+      {kW - 2, 2, kW + 3, 2, {{kW - 2, 2}, {kW - 1, 2}}},
+      {5, 2, 5, 5, {{5, 2}, {5, 3}, {5, 4}}},
+      {5, 5, 5, 5, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
+    QImage img(kW, kH, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    TCanvas canvas;
+    canvas.Attach(&img, nullptr);
+    canvas.Pen.Color = kPen;
+    canvas.MoveTo(c.x1, c.y1);
+    canvas.LineTo(c.x2, c.y2);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool want = std::find(c.set.begin(), c.set.end(), std::make_pair(x, y)) != c.set.end();
+        EXPECT_EQ(img.pixel(x, y) & 0xFFFFFF, want ? Rgb(kPen) & 0xFFFFFF : 0xFFFFFFu) << x << "," << y;
+      }
+    canvas.Attach(nullptr, nullptr);
+  }
+}
+
+// A text is drawn as drawing it with its glyphs there draws: its box in the
+// brush colour, the glyphs in the font colour without antialiasing, parts
+// of glyphs beyond the box and at the buffer's edges included; the second
+// time, from the glyphs kept, as the first.
+TEST(CanvasTest, TextOutDrawsWhatDrawingTheTextThereDraws) {
+  constexpr int kTW = 48, kTH = 24;
+  const char* texts[] = {" 7", "12", "99", "\xE6", "\xD9\xF3", " \xB8", "Wj", "f/", "(\xC0)", " \xEA\xEE\xF2 \xEC\xFF\xF3"};
+  const TFontSpec fonts[] = {FontOf("Arial", 11, clNavy), FontOf("Arial", 11, clMaroon, true),
+                             FontOf("Small Fonts", 8, kPen)};
+  const int places[][2] = {{3, 1}, {-4, -3}, {kTW - 9, kTH - 8}};
+  for (const TFontSpec& font : fonts)
+    for (const char* text : texts)
+      for (const auto& at : places) {
+        QImage want(kTW, kTH, QImage::Format_RGB32);
+        for (int y = 0; y < kTH; ++y)
+          for (int x = 0; x < kTW; ++x) want.setPixel(x, y, Background(x, y));
+        QImage got = want.copy();
+        {
+          QFont q = MakeQFont(font);
+          q.setStyleStrategy(QFont::NoAntialias);
+          const QFontMetrics m(q);
+          const QString s = ToQ(text);
+          QPainter p(&want);
+          p.fillRect(QRect(at[0], at[1], m.horizontalAdvance(s), m.height()), QColor(Rgb(kBrush)));
+          p.setFont(q);
+          p.setPen(QColor(Rgb(font.Color)));
+          p.drawText(at[0], at[1] + m.ascent(), s);
+        }
+        TCanvas canvas;
+        canvas.Attach(&got, nullptr);
+        canvas.Font = font;
+        canvas.Brush.Color = kBrush;
+        for (int time = 1; time <= 2; ++time) {
+          canvas.TextOut(at[0], at[1], text);
+          SCOPED_TRACE(::testing::Message() << font.Name << (font.Bold ? " bold" : "") << " \"" << U(text) << "\" at "
+                                            << at[0] << "," << at[1] << ", time " << time);
+          std::string d;
+          for (int y = 0; y < kTH && d.empty(); ++y)
+            for (int x = 0; x < kTW && d.empty(); ++x)
+              if ((got.pixel(x, y) & 0xFFFFFF) != (want.pixel(x, y) & 0xFFFFFF))
+                d = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+          EXPECT_EQ(d, "");
+        }
+        canvas.Attach(nullptr, nullptr);
+      }
+}
+
+// Drawing put off is carried out before whatever uses the canvas's pixels:
+// another drawing (which then lies over it), a read of a pixel and a copy
+// from it; its pen and brush are what they were. Told of the box put off
+// as of a drawing.
+TEST(CanvasTest, DeferredDrawingComesBeforeEveryUseOfThePixels) {
+  struct Case {
+    const char* name;
+    std::function<TColor(TCanvas&)> use;  // the colour at (5, 5) that the use sees
+    TColor want;
+  };
+  const Case cases[] = {
+      {"a box over it", [](TCanvas& c) { c.Brush.Color = clGreen; c.Rectangle(4, 4, 7, 7); return c.Pixel(5, 5); }, clGreen},
+      {"a box beside it", [](TCanvas& c) { c.Rectangle(12, 4, 15, 7); return c.Pixel(5, 5); }, kBrush},
+      {"a pixel read", [](TCanvas& c) { return c.Pixel(5, 5); }, kBrush},
+      {"a copy from it",
+       [](TCanvas& c) {
+         QImage copy(kW, kH, QImage::Format_RGB32);
+         copy.fill(Qt::white);
+         TCanvas to;
+         to.Attach(&copy, nullptr);
+         to.CopyRect(0, 0, kW, kH, c, 0, 0, kW, kH);
+         const TColor seen = to.Pixel(5, 5);
+         to.Attach(nullptr, nullptr);
+         return seen;
+       },
+       kBrush},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    QImage img(kW, kH, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    TCanvas canvas;
+    int told = 0, drawn = 0;
+    canvas.Attach(&img, [&] { ++told; });
+    canvas.SetDeferredDrawing([&] {
+      ++drawn;
+      canvas.Pen.Color = kPen;
+      canvas.Brush.Color = kBrush;
+      canvas.Rectangle(2, 2, 10, 10);
+    });
+    canvas.Pen.Color = clRed;
+    canvas.Brush.Color = clBlue;
+    canvas.Defer(2, 2, 10, 10);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(canvas.HasDeferred());
+    EXPECT_EQ(img.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu) << "drawn at once";
+    EXPECT_EQ(k.use(canvas), k.want);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_FALSE(canvas.HasDeferred());
+    EXPECT_EQ(canvas.Pen.Color, clRed);
+    if (std::string(k.name) != "a box over it") EXPECT_EQ(canvas.Brush.Color, clBlue);
+    canvas.Pixel(5, 5);
+    EXPECT_EQ(drawn, 1) << "drawn again";
+    canvas.Attach(nullptr, nullptr);
+  }
 }
 
 // The field shows every drawing, also a cell drawn again in another colour

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "construction/fill.h"
 #include "construction/slots.h"
 #include "dictionary/dictfile.h"
+#include "mainwindow/drawing.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/support.h"
@@ -244,6 +246,55 @@ TEST_F(FillTest, TryFitWordTakesTheFirstFittingEntry) {
     EXPECT_EQ(FilledCount, 5);
     EXPECT_EQ(positions, std::vector<int>{833});
   }
+}
+
+// A length scanned again and again is grouped by the letter at a known
+// place; the scan still takes the first fitting entry in store order from
+// its start, and after every change of the store the first of the new
+// order: tried here from many starts, each more than the grouping waits
+// for, against the first fitting entry worked out from the store itself.
+TEST_F(FillTest, RepeatedScansTakeTheFirstFittingEntryInStoreOrder) {
+  Prepare(kComb);
+  const int k = 2;  // the down word of 3 cells from (0, 0)
+  const std::string vowels = W("аоуеи"), fill = W("кр"), clue = W(" подсказка ");
+  std::vector<std::string> store;
+  for (int i = 0; i < 300; ++i)
+    store.push_back(Cp1251ToUtf8(std::string{fill[i % 2], vowels[(i * 7) % 5], fill[(i / 2) % 2]} + clue +
+                                 std::to_string(i)));
+  store.push_back("кошка другой длины");
+  const char middle = vowels[2];
+  auto check = [&](const char* when) {
+    for (Word start = 1; start <= DictCount + 1; start += 11)
+      for (int time = 0; time < 6; ++time) {
+        int want = 0;
+        for (int i = start; i <= DictCount && !want; ++i)
+          if (DictEntries[i].size() > 3 && DictEntries[i][3] == ' ' && DictEntries[i][1] == middle) want = i;
+        for (int c = 0; c < 3; ++c) CellLetter[0][c] = c == 1 ? middle : '.';
+        WordText[k].clear();
+        WordDictIndex[k] = 0;
+        TryFitWord(k, start);
+        ASSERT_EQ(WordDictIndex[k], want) << when << ", from " << start << ", time " << time;
+        if (want) EXPECT_EQ(WordText[k].str(), DictEntries[want].str().substr(0, 3)) << when;
+      }
+  };
+  SetDictionary(store);
+  check("as loaded");
+  // The rotation moves the entry placed to the end.
+  Word first = 0;
+  for (int i = 1; i <= DictCount && !first; ++i)
+    if (DictEntries[i][1] == middle && DictEntries[i][3] == ' ') first = static_cast<Word>(i);
+  for (int c = 0; c < 3; ++c) CellLetter[0][c] = c == 1 ? middle : '.';
+  WordText[k].clear();
+  TryFitWord(k, 1);
+  ASSERT_EQ(WordDictIndex[k], first);
+  const std::string placed = DictEntries[first].str();
+  MoveUsedWordsToEnd();
+  ASSERT_EQ(DictEntries[DictCount].str(), placed);
+  check("after a rotation");
+  std::reverse(store.begin(), store.end());
+  SetDictionary(store);
+  check("in another order");
+  WordText[k].clear();
 }
 
 // An answer already in the crossword is passed over even with another clue,
@@ -632,6 +683,66 @@ TEST_F(FillTest, WindowPaintsDuringAndAfterAFill) {
   Form1->Grid1.SetCells(1, 0, "x");
   for (int waited = 0; waited < 2000 && list.count == before; waited += 10) Pump(10);
   EXPECT_GT(list.count, before);
+  Form1->Hide();
+  Pump(20);
+}
+
+// The fill notes the paintings of its words and puts them on the field when
+// the window repaints and when the fill ends: at those moments the window
+// shows what painting every step at once shows. The same fill runs twice,
+// noted and painted at once, and the field is repaint at the same
+// placements of both, as the window repaints what was drawn since its last
+// painting; its pixels on the screen then, and the canvas's after the fill
+// and on the screen once everything is painted, are the same.
+TEST_F(FillTest, NotedPaintingsShowWhatPaintingEveryStepAtOnceShows) {
+  Form1->Show();
+  Settle();
+  FieldColor = RGBColor(230, 230, 230);
+  WordCellColor = clWhite;
+  FoundWordColor = RGBColor(200, 240, 200);
+  FittingWordColor = RGBColor(255, 235, 160);
+  QWidget* w = Form1->Paint.Widget();
+  TCanvas& canvas = Form1->Paint.Canvas;
+  struct Run {
+    std::vector<QImage> shown;  // at the repaints in the fill
+    QImage after, settled;      // the canvas after the fill, the screen after the events
+    int placements = 0;
+  };
+  auto run = [&](bool noted) {
+    Run r;
+    PrepareCombThatNeverFills();
+    MaxFillTries = 6;
+    DrawEmptyField();
+    DrawCrossword();
+    Settle();
+    onPlace = [&](int n) {
+      r.placements = n;
+      const TCanvas::Box d = canvas.Drawn();
+      w->repaint(d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1);
+      r.shown.push_back(OnScreen(w));
+    };
+    FillNotesPaintings = noted;
+    FillCrossword();
+    FillNotesPaintings = true;
+    onPlace = nullptr;
+    EXPECT_FALSE(canvas.HasDeferred()) << "paintings left noted after the fill";
+    r.after = canvas.Image()->copy();
+    Settle();
+    r.settled = OnScreen(w);
+    Filling = 0;
+    return r;
+  };
+  const Run atOnce = run(false), noted = run(true);
+  ASSERT_GT(atOnce.placements, 10);
+  ASSERT_EQ(noted.shown.size(), atOnce.shown.size());
+  for (std::size_t n = 0; n < noted.shown.size(); ++n)
+    EXPECT_TRUE(noted.shown[n] == atOnce.shown[n]) << "at placement " << n + 1;
+  EXPECT_TRUE(noted.after == atOnce.after) << "the canvas after the fill";
+  EXPECT_TRUE(noted.settled == atOnce.settled) << "the screen after the fill";
+  // What was compared shows the fill's work: at the first placement, the
+  // first word's cells are in the colour of a word being tried.
+  const QRgb first = noted.shown.front().pixel(16 * WordX[1] + 8, 16 * WordY[1] + 8);
+  EXPECT_EQ(RGBColor(qRed(first), qGreen(first), qBlue(first)), FittingWordColor);
   Form1->Hide();
   Pump(20);
 }
