@@ -247,26 +247,37 @@ TEST_F(FillTest, TryFitWordTakesTheFirstFittingEntry) {
 }
 
 // An answer already in the crossword is passed over even with another clue,
-// and crossing words agree in their shared letters.
+// in whichever word it stands (the last one included), and crossing words
+// agree in their shared letters.
 TEST_F(FillTest, NoAnswerTwiceAndCrossingsAgree) {
-  Prepare({
-      ".#.",
-      "###",
-      ".#.",
-      "...",
-      ".#.",
-      "###",
-      ".#.",
-  });
-  ASSERT_EQ(WordCount, 4);
-  SetDictionary({"кот домашний зверь", "кот другой зверь", "рот часть лица", "сок напиток",
-                 "лом инструмент"});
-  FillCrossword();
-  ASSERT_EQ(FilledCount, 4);
-  const char* answers[] = {"кот", "рот", "сок", "лом"};
-  for (int k = 1; k <= 4; ++k) EXPECT_EQ(U(WordText[k]), answers[k - 1]) << k;
-  for (int k = 1; k <= 4; ++k) EXPECT_NE(Clue(k), " другой зверь");
-  ExpectConsistent();
+  struct Case {
+    const char* name;
+    Rows pattern;
+    std::vector<std::string> dict;
+    std::vector<const char*> answers;  // of words 1, 2, ...
+  } cases[] = {
+      {"two crosses",
+       {".#.", "###", ".#.", "...", ".#.", "###", ".#."},
+       {"кот домашний зверь", "кот другой зверь", "рот часть лица", "сок напиток", "лом инструмент"},
+       {"кот", "рот", "сок", "лом"}},
+      // The down word crosses both across words and is filled first; it is
+      // the last word of the table.
+      {"the last word filled first",
+       {"###", "#..", "###"},
+       {"кот домашний зверь", "кот другой зверь", "кит морской зверь", "тон звук"},
+       {"кит", "тон", "кот"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare(c.pattern);
+    ASSERT_EQ(WordCount, static_cast<int>(c.answers.size()));
+    SetDictionary(c.dict);
+    FillCrossword();
+    ASSERT_EQ(FilledCount, WordCount);
+    for (int k = 1; k <= WordCount; ++k) EXPECT_EQ(U(WordText[k]), c.answers[k - 1]) << k;
+    for (int k = 1; k <= WordCount; ++k) EXPECT_NE(Clue(k), " другой зверь");
+    ExpectConsistent();
+  }
 }
 
 // Two fills of the same table with the same store order place the same

@@ -523,7 +523,7 @@ TEST_F(PageFocusTest, AWindowTheUserActivatesKeepsTheKeyboard) {
 
 // A click on the field that selects another word shows that word's
 // advertisement twice (the list click, then the mouse's own steps); its
-// page opens once.
+// page opens once, as it does for a click on the word already selected.
 TEST_F(PageFocusTest, OneSelectionOpensItsPageOnce) {
   TenWords();
   ShowMainWindow();
@@ -534,12 +534,18 @@ TEST_F(PageFocusTest, OneSelectionOpensItsPageOnce) {
   UrlRecorder urls;
   QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnCell(WordX[k], WordY[k]));
   Pump(50);
-  ASSERT_NE(Form1->Grid1.Row(), 0);
+  ASSERT_EQ(Form1->Grid1.Row(), k - 1);
   EXPECT_EQ(urls.Urls.size(), 1u);
+  // A click on the word whose clue is shown selects nothing new in the
+  // list, and opens the page once all the same.
+  QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnCell(WordX[k], WordY[k]));
+  Pump(50);
+  EXPECT_EQ(Form1->Grid1.Row(), k - 1);
+  EXPECT_EQ(urls.Urls.size(), 2u);
   // The next selection is a command of its own and opens it again.
   QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnRow(2));
   Pump(50);
-  EXPECT_EQ(urls.Urls.size(), 2u);
+  EXPECT_EQ(urls.Urls.size(), 3u);
 }
 
 class SettingsFocusTest : public ClickTest {
