@@ -217,6 +217,29 @@ TEST(Screen, PaintHandlerRunsForTheFormsOwnSurface) {
   Settle();
   EXPECT_EQ(ShownCell(1, 2), FoundWordColor);
   delete label.Widget();
+  // A picture covers its box only where it fills it: one wider than its
+  // box but less high, or higher but less wide, leaves part of the box bare,
+  // and showing it there runs the handler; a picture that fills it does not.
+  struct Picture { int w, h; bool handlerRuns; } pictures[] = {{60, 8, true}, {8, 60, true}, {60, 60, false}};
+  for (const Picture& p : pictures) {
+    SCOPED_TRACE(std::to_string(p.w) + "x" + std::to_string(p.h));
+    MakeSmallCrossword();
+    TImage image(Form1);
+    image.Hide();
+    image.SetBounds(Form1->Bevel5.Left() + 200, Form1->Bevel5.Top() + 2, 40, 20);
+    TCanvas& picture = image.BitmapCanvas(p.w, p.h);
+    picture.Brush.Color = clRed;
+    picture.Rectangle(0, 0, p.w, p.h);
+    Settle();
+    ASSERT_EQ(ShownCell(1, 2), WordCellColor);
+    RevealAllWords();
+    image.Show();
+    Settle();
+    EXPECT_EQ(ShownCell(1, 2), p.handlerRuns ? FoundWordColor : WordCellColor);
+    image.Hide();
+    Settle();
+    delete image.Widget();
+  }
   // Windowed controls repainting themselves run nothing either.
   MakeSmallCrossword();
   Settle();
