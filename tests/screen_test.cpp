@@ -64,23 +64,30 @@ TEST(Screen, UncoveredFieldShowsWhatChangedMeanwhile) {
   EXPECT_EQ(ShownCell(0, 1), FoundWordColor);  // сук, second letter
 }
 
+// The check's pause: the wrong word's marks and the message are on the
+// screen while the window handles nothing, and the window's paint handler,
+// whose turn comes after the pause, then shows the answers as they are by
+// then. The screen is looked at from inside the pause, however long the
+// looking takes; the pause's own length is measured.
 TEST(Screen, AnswerCheckPauseShowsItsMarks) {
-  if (!OnX11()) GTEST_SKIP() << "another X client looks at the screen during the pause";
   ScratchFolder dir;
   ShowMainWindow();
   MakeSmallCrossword();
-  RevealAllWords();
   WordInput[3] = W("сок");  // wrong, of full length
   Form1->Label2.Hide();
   Form1->Label1.Show();
   Settle();
-  // Another program takes pictures of the window while this one is inside
-  // the check and handles no events, until one shows the marks. A picture
-  // finished after the check returned does not count: it may show what the
-  // window was left with, not the pause.
+  // What the screen shows of the window: on X a picture that another
+  // program takes of it, offscreen the window's backing store.
   const QString shot = QString::fromStdString(dir.Path() + "/pause.png");
   const std::string cmd = "import -window " + QString::number(Form1->Widget()->winId()).toStdString() + " " +
                           shot.toStdString();
+  bool cameraFailed = false;
+  auto picture = [&] {
+    if (!OnX11()) return OnScreen(Form1->Widget());
+    if (std::system(cmd.c_str()) != 0) cameraFailed = true;
+    return QImage(shot);
+  };
   const QPoint field = Form1->Paint.Widget()->mapTo(Form1->Widget(), QPoint(0, 0));
   const QPoint wrongCell = field + QPoint(16 * 0 + 14, 16 * 1 + 14);  // сок, second cell
   auto colour = [](const QImage& img, QPoint p) {
@@ -97,27 +104,50 @@ TEST(Screen, AnswerCheckPauseShowsItsMarks) {
     return maroon && colour(img, wrongCell) == WrongEntryColor;
   };
   ASSERT_NE(ShownCell(0, 1), WrongEntryColor);  // not marked before the check
-  std::atomic<bool> returned{false}, cameraFailed{false};
-  bool shown = false;
-  int pictures = 0;
-  std::thread camera([&] {
-    while (!returned) {
-      if (std::system(cmd.c_str()) != 0) { cameraFailed = true; return; }
-      if (returned) return;
+  // A label over the status line, hidden as the check begins: the repaint
+  // of its box, the window's surface, comes up inside the pause.
+  TLabel label(Form1);
+  label.SetCaption("abc");
+  label.SetLeft(Form1->Bevel5.Left() + 200);
+  label.SetTop(Form1->Bevel5.Top() + 4);
+  label.Show();
+  Settle();
+  // A right answer typed in without a redraw: the check draws nothing for
+  // it, the paint handler shows it.
+  WordInput[2] = WordText[2];
+  ASSERT_NE(ShownCell(1, 2), FoundWordColor);
+  label.Hide();
+  bool shown = false, handlerRan = false;
+  int pauses = 0, pictures = 0;
+  Application.OnPause = [&] {
+    ++pauses;
+    handlerRan = Form1->Paint.Canvas.Pixel(16 * 1 + 14, 16 * 2 + 14) == FoundWordColor;  // книга
+    // The X server shows what it was sent in its own time: a few pictures,
+    // until one shows the marks.
+    while (!shown && !cameraFailed && pictures < 20) {
       ++pictures;
-      if (marked(QImage(shot))) { shown = true; return; }
+      shown = marked(picture());
     }
-  });
+    // The answers filled in meanwhile, without a redraw.
+    for (int k = 1; k <= WordCount; ++k) WordInput[k] = WordText[k];
+  };
   QElapsedTimer t;
   t.start();
   CheckAnswers();
   const qint64 paused = t.elapsed();
-  returned = true;
-  camera.join();
+  Application.OnPause = nullptr;
   EXPECT_FALSE(cameraFailed) << cmd;
-  ASSERT_GE(paused, 1000);
-  EXPECT_TRUE(shown) << "none of " << pictures << " pictures taken during the pause shows the marks";
+  ASSERT_EQ(pauses, 1);
+  EXPECT_GE(paused, 1000);
+  EXPECT_TRUE(shown) << "none of " << pictures << " pictures taken in the pause shows the marks";
+  EXPECT_FALSE(handlerRan) << "the paint handler ran inside the pause";
+  // After the pause the handler runs for what the pause held back: the
+  // answers filled in meanwhile are shown.
+  Settle();
+  EXPECT_EQ(ShownCell(0, 1), FoundWordColor);
+  EXPECT_EQ(ShownCell(1, 2), FoundWordColor);
   PressKey(Qt::Key_Return);  // takes the message away
+  delete label.Widget();
 }
 
 // The reward, the payoff of a solved crossword: its picture is on the
