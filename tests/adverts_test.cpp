@@ -636,13 +636,22 @@ TEST_F(AdvertsTest, ClipShowsItsPictureInAVideoWindow) {
                      frameSize = f.size();
                    });
   // The clip lasts one and a half seconds. Half-way the window shows the
-  // picture at its size: the test pattern's many colours, not a black box.
+  // picture at its size: the test pattern's many colours, not a black box;
+  // and as later frames come, it shows them, not its first picture frozen.
   QImage shown;
+  bool moved = false;
+  int framesShown = 0;
   for (int waited = 0; window->isVisible() && waited < 10000; waited += 20) {
     Pump(20);
-    if (shown.isNull() && frames > 5) shown = window->grab().toImage();
+    if (shown.isNull() && frames > 5) {
+      shown = window->grab().toImage();
+      framesShown = frames;
+    } else if (!shown.isNull() && !moved && frames > framesShown + 2) {
+      moved = window->grab().toImage() != shown;
+    }
   }
   ASSERT_FALSE(shown.isNull());
+  EXPECT_TRUE(moved) << "the window kept showing one frame";
   EXPECT_EQ(shown.size(), QSize(160, 120));
   std::set<QRgb> colours;
   for (int y = 0; y < shown.height(); y += 4)
