@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
@@ -744,8 +745,9 @@ TEST_F(AdvertsTest, ClipWindowOpensBesideTheMainWindowAndItsCloseBoxStopsTheClip
 // clip's end, and the next clip plays as if nothing had happened. The
 // stream is made to fail as a slow machine once made it: the sink hands a
 // frame to its handlers while GStreamer's streaming thread waits, a fraction
-// of a second at most, and a handler that keeps it far longer (here a
-// whole second and a half) fails the stream.
+// of a second at most, and a handler that keeps it longer fails the stream.
+// Here the handler keeps it until the player reports the failure (the
+// events go on meanwhile), however long the streaming thread waited.
 TEST_F(AdvertsTest, ClipWhoseStreamFailsClosesItsWindow) {
   dir.Write("rek/clip.mpg", AssetBytes("rek/klip.mpg"));
   List({"clip.mpg    дерев!"});
@@ -761,7 +763,8 @@ TEST_F(AdvertsTest, ClipWhoseStreamFailsClosesItsWindow) {
                    [&](const QVideoFrame& f) {
                      if (!f.isValid() || held) return;
                      held = true;
-                     QThread::msleep(1500);
+                     QPointer<QMediaPlayer> p = player;
+                     QTest::qWaitFor([&] { return !p || p->error() != QMediaPlayer::NoError; }, 10000);
                    });
   for (int waited = 0; window->isVisible() && waited < 10000; waited += 20) Pump(20);
   ASSERT_TRUE(held);
