@@ -278,6 +278,7 @@ class ClickTest : public ::testing::Test {
     FieldColor = RGBColor(230, 230, 230);
     Form1->Grid1.SetRow(0);
     RepaintAll();
+    Settle();
   }
   // Counts the list's clicks from here on.
   void CountClicks() {
