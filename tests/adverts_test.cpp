@@ -368,7 +368,9 @@ TEST_F(AdvertsTest, FieldSelectionShowsAdvertsAlsoWithoutACrossword) {
   QTest::mouseClick(Form1->Paint.Widget(), Qt::LeftButton, {}, QPoint(2 * 16 + 8, 8));  // оси at (2, 0)
   EXPECT_EQ(Form1->Grid1.Row(), 3);
   EXPECT_EQ(Shown(), "b.bmp");
-  Pump(50);
+  // Once the window manager has shown the picture's window and done what
+  // the program asked after it, the list has the keyboard again.
+  ASSERT_TRUE(WindowManagerCaughtUp());
   EXPECT_TRUE(Form1->Grid1.Focused());
   // While solving, a press on another row runs the list click first, so its
   // picture and then the field's own come up: a and b take turns twice.

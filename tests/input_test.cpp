@@ -9,12 +9,8 @@
 #include <QTest>
 #include <QElapsedTimer>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
-#include <xcb/xcb.h>
 
 #include "dictionary/dictfile.h"
 #include "mainwindow/drawing.h"
@@ -397,53 +393,6 @@ class Browser {
   }
   QWindow window;
 };
-
-// Waits until the window manager has handled what the program asked of it
-// so far, an activation above all. A request for a window's frame sizes,
-// sent after those on the same connection, is answered after them; the
-// focus events they brought reach the program before the answer, and are
-// then handled. Offscreen there is no window manager, and what is pending
-// is run. False when no answer came within the bound.
-bool WindowManagerCaughtUp() {
-  if (!OnX11()) {
-    Settle();
-    return true;
-  }
-  xcb_connection_t* c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-  auto atom = [c](const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-  };
-  const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS"), extents = atom("_NET_FRAME_EXTENTS");
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  const xcb_window_t w = xcb_generate_id(c);
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                    screen->root_visual, 0, nullptr);
-  xcb_client_message_event_t ev{};
-  ev.response_type = XCB_CLIENT_MESSAGE;
-  ev.format = 32;
-  ev.window = w;
-  ev.type = request;
-  xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&ev));
-  xcb_flush(c);
-  bool answered = false;
-  QElapsedTimer t;
-  t.start();
-  while (!answered && t.elapsed() < 10000) {
-    xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, extents, XCB_ATOM_ANY, 0, 4), nullptr);
-    answered = r && r->type != XCB_ATOM_NONE;
-    std::free(r);
-    if (!answered) Pump(10);
-  }
-  xcb_destroy_window(c, w);
-  xcb_flush(c);
-  Settle();
-  return answered;
-}
 
 class PageFocusTest : public ClickTest {
  protected:
