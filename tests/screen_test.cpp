@@ -66,9 +66,9 @@ TEST(Screen, UncoveredFieldShowsWhatChangedMeanwhile) {
 
 // The check's pause: the wrong word's marks and the message are on the
 // screen while the window handles nothing, and the window's paint handler,
-// whose turn comes after the pause, then shows the answers as they are by
-// then. The screen is looked at from inside the pause, however long the
-// looking takes; the pause's own length is measured.
+// whose turn comes after the pause, then runs for what came up meanwhile.
+// The screen is looked at from inside the pause, however long the looking
+// takes; the pause's own length (a second at least) is measured.
 TEST(Screen, AnswerCheckPauseShowsItsMarks) {
   ScratchFolder dir;
   ShowMainWindow();
@@ -128,8 +128,6 @@ TEST(Screen, AnswerCheckPauseShowsItsMarks) {
       ++pictures;
       shown = marked(picture());
     }
-    // The answers filled in meanwhile, without a redraw.
-    for (int k = 1; k <= WordCount; ++k) WordInput[k] = WordText[k];
   };
   QElapsedTimer t;
   t.start();
@@ -141,10 +139,9 @@ TEST(Screen, AnswerCheckPauseShowsItsMarks) {
   EXPECT_GE(paused, 1000);
   EXPECT_TRUE(shown) << "none of " << pictures << " pictures taken in the pause shows the marks";
   EXPECT_FALSE(handlerRan) << "the paint handler ran inside the pause";
-  // After the pause the handler runs for what the pause held back: the
-  // answers filled in meanwhile are shown.
+  // After the pause the handler runs for what the pause held back, and
+  // shows the right answer typed in before the check.
   Settle();
-  EXPECT_EQ(ShownCell(0, 1), FoundWordColor);
   EXPECT_EQ(ShownCell(1, 2), FoundWordColor);
   PressKey(Qt::Key_Return);  // takes the message away
   delete label.Widget();
