@@ -181,6 +181,7 @@ void PauseWithoutEvents(int ms) {
   g_paused = true;
   for (QEvent::Type t : {QEvent::PolishRequest, QEvent::LayoutRequest, QEvent::UpdateLater, QEvent::UpdateRequest})
     QCoreApplication::sendPostedEvents(nullptr, t);
+  if (Application.OnPause) Application.OnPause();
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   g_paused = false;
   RepaintHeldSurfaces();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,9 @@ class TApplication {
   bool Dispatching() const { return depth_ > 0; }
   // Switched off only by benchmarks, to measure the price of dispatching.
   bool DispatchEnabled = true;
+  // Set only by tests: called inside PauseWithoutEvents once what was drawn
+  // and shown is on the screen, before the wait, to look at the screen there.
+  std::function<void()> OnPause;
   // The longest time between two dispatches since ResetGapStats (ms).
   double LongestGapMs() const { return longestGap_.count() / 1e6; }
   // The processor time of this thread spent inside dispatches since

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
@@ -367,7 +368,9 @@ TEST_F(AdvertsTest, FieldSelectionShowsAdvertsAlsoWithoutACrossword) {
   QTest::mouseClick(Form1->Paint.Widget(), Qt::LeftButton, {}, QPoint(2 * 16 + 8, 8));  // оси at (2, 0)
   EXPECT_EQ(Form1->Grid1.Row(), 3);
   EXPECT_EQ(Shown(), "b.bmp");
-  Pump(50);
+  // Once the window manager has shown the picture's window and done what
+  // the program asked after it, the list has the keyboard again.
+  ASSERT_TRUE(WindowManagerCaughtUp());
   EXPECT_TRUE(Form1->Grid1.Focused());
   // While solving, a press on another row runs the list click first, so its
   // picture and then the field's own come up: a and b take turns twice.
@@ -636,13 +639,22 @@ TEST_F(AdvertsTest, ClipShowsItsPictureInAVideoWindow) {
                      frameSize = f.size();
                    });
   // The clip lasts one and a half seconds. Half-way the window shows the
-  // picture at its size: the test pattern's many colours, not a black box.
+  // picture at its size: the test pattern's many colours, not a black box;
+  // and as later frames come, it shows them, not its first picture frozen.
   QImage shown;
+  bool moved = false;
+  int framesShown = 0;
   for (int waited = 0; window->isVisible() && waited < 10000; waited += 20) {
     Pump(20);
-    if (shown.isNull() && frames > 5) shown = window->grab().toImage();
+    if (shown.isNull() && frames > 5) {
+      shown = window->grab().toImage();
+      framesShown = frames;
+    } else if (!shown.isNull() && !moved && frames > framesShown + 2) {
+      moved = window->grab().toImage() != shown;
+    }
   }
   ASSERT_FALSE(shown.isNull());
+  EXPECT_TRUE(moved) << "the window kept showing one frame";
   EXPECT_EQ(shown.size(), QSize(160, 120));
   std::set<QRgb> colours;
   for (int y = 0; y < shown.height(); y += 4)
@@ -735,8 +747,9 @@ TEST_F(AdvertsTest, ClipWindowOpensBesideTheMainWindowAndItsCloseBoxStopsTheClip
 // clip's end, and the next clip plays as if nothing had happened. The
 // stream is made to fail as a slow machine once made it: the sink hands a
 // frame to its handlers while GStreamer's streaming thread waits, a fraction
-// of a second at most, and a handler that keeps it far longer (here a
-// whole second and a half) fails the stream.
+// of a second at most, and a handler that keeps it longer fails the stream.
+// Here the handler keeps it until the player reports the failure (the
+// events go on meanwhile), however long the streaming thread waited.
 TEST_F(AdvertsTest, ClipWhoseStreamFailsClosesItsWindow) {
   dir.Write("rek/clip.mpg", AssetBytes("rek/klip.mpg"));
   List({"clip.mpg    дерев!"});
@@ -752,7 +765,8 @@ TEST_F(AdvertsTest, ClipWhoseStreamFailsClosesItsWindow) {
                    [&](const QVideoFrame& f) {
                      if (!f.isValid() || held) return;
                      held = true;
-                     QThread::msleep(1500);
+                     QPointer<QMediaPlayer> p = player;
+                     QTest::qWaitFor([&] { return !p || p->error() != QMediaPlayer::NoError; }, 10000);
                    });
   for (int waited = 0; window->isVisible() && waited < 10000; waited += 20) Pump(20);
   ASSERT_TRUE(held);

@@ -833,6 +833,9 @@ TEST_F(CrosswordFileTest, PathsOutsideTheDataFolderAreRefused) {
       {"/x/data/2.vk", OpenCrosswordDialog},  // another folder named data
       {"/x/new5.vk", SaveCrossword},
       {"/x/data/new5.vk", SaveCrossword},
+      // Through the data folder and out again.
+      {"/data/../x/1.vk", OpenCrosswordDialog},
+      {"/data/../x/new5.vk", SaveCrossword},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

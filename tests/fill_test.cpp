@@ -298,26 +298,37 @@ TEST_F(FillTest, RepeatedScansTakeTheFirstFittingEntryInStoreOrder) {
 }
 
 // An answer already in the crossword is passed over even with another clue,
-// and crossing words agree in their shared letters.
+// in whichever word it stands (the last one included), and crossing words
+// agree in their shared letters.
 TEST_F(FillTest, NoAnswerTwiceAndCrossingsAgree) {
-  Prepare({
-      ".#.",
-      "###",
-      ".#.",
-      "...",
-      ".#.",
-      "###",
-      ".#.",
-  });
-  ASSERT_EQ(WordCount, 4);
-  SetDictionary({"кот домашний зверь", "кот другой зверь", "рот часть лица", "сок напиток",
-                 "лом инструмент"});
-  FillCrossword();
-  ASSERT_EQ(FilledCount, 4);
-  const char* answers[] = {"кот", "рот", "сок", "лом"};
-  for (int k = 1; k <= 4; ++k) EXPECT_EQ(U(WordText[k]), answers[k - 1]) << k;
-  for (int k = 1; k <= 4; ++k) EXPECT_NE(Clue(k), " другой зверь");
-  ExpectConsistent();
+  struct Case {
+    const char* name;
+    Rows pattern;
+    std::vector<std::string> dict;
+    std::vector<const char*> answers;  // of words 1, 2, ...
+  } cases[] = {
+      {"two crosses",
+       {".#.", "###", ".#.", "...", ".#.", "###", ".#."},
+       {"кот домашний зверь", "кот другой зверь", "рот часть лица", "сок напиток", "лом инструмент"},
+       {"кот", "рот", "сок", "лом"}},
+      // The down word crosses both across words and is filled first; it is
+      // the last word of the table.
+      {"the last word filled first",
+       {"###", "#..", "###"},
+       {"кот домашний зверь", "кот другой зверь", "кит морской зверь", "тон звук"},
+       {"кит", "тон", "кот"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare(c.pattern);
+    ASSERT_EQ(WordCount, static_cast<int>(c.answers.size()));
+    SetDictionary(c.dict);
+    FillCrossword();
+    ASSERT_EQ(FilledCount, WordCount);
+    for (int k = 1; k <= WordCount; ++k) EXPECT_EQ(U(WordText[k]), c.answers[k - 1]) << k;
+    for (int k = 1; k <= WordCount; ++k) EXPECT_NE(Clue(k), " другой зверь");
+    ExpectConsistent();
+  }
 }
 
 // Two fills of the same table with the same store order place the same
@@ -645,8 +656,69 @@ class PaintCounter : public QObject {
   }
 };
 
+double ThreadCpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// What a timer that fires at every dispatch of a fill sees: the clock and
+// the processor time of the fill's thread since the fill's first dispatch,
+// and whether the counted widget had been painted by then.
+struct Tick {
+  double ms, cpuMs;
+  bool painted;
+};
+
+// Runs the never-ending fill until its window has been painted (and one
+// dispatch more) or `limitMs` have passed; returns the ticks.
+std::vector<Tick> FillUntilPainted(const PaintCounter& counter, double limitMs) {
+  std::vector<Tick> ticks;
+  std::chrono::steady_clock::time_point start;
+  double cpuStart = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    const auto now = std::chrono::steady_clock::now();
+    const double cpu = ThreadCpuMs();
+    if (ticks.empty()) {
+      start = now;
+      cpuStart = cpu;
+    }
+    ticks.push_back({std::chrono::duration<double, std::milli>(now - start).count(), cpu - cpuStart, counter.count > 0});
+    const bool paintedBefore = ticks.size() > 1 && ticks[ticks.size() - 2].painted;
+    if (paintedBefore || ticks.back().ms > limitMs) Filling = 0;
+  });
+  timer.start(0);
+  FillCrossword();
+  return ticks;
+}
+
+// The first tick that saw the painting, or -1.
+int FirstPainted(const std::vector<Tick>& ticks) {
+  for (std::size_t i = 0; i < ticks.size(); ++i)
+    if (ticks[i].painted) return static_cast<int>(i);
+  return -1;
+}
+
+// A dispatch paints when it begins past the times its painting is due.
+// The first tick is seen inside the fill's first dispatch, which the
+// pacing counts from, and a tick is seen later than its dispatch began; so
+// a painting due once `ms` and `cpuMs` have passed is decided at the latest
+// in the dispatch after the first tick past both, and seen by the tick of
+// the dispatch after that. Returns that tick's index (ticks.size() when no
+// tick passed both), whatever the machine's speed.
+std::size_t SeenAtTheLatest(const std::vector<Tick>& ticks, double ms, double cpuMs) {
+  for (std::size_t i = 0; i < ticks.size(); ++i)
+    if (ticks[i].ms >= ms && ticks[i].cpuMs >= cpuMs) return i + 2;
+  return ticks.size();
+}
+
 // The window shows the fill's progress while it runs, though it paints less
 // often than it handles events, and it goes on painting once the fill is over.
+// A loop that gets the processor is painted by its processor time: once a
+// tenth of a second (at most a quarter, the longest interval the pacing
+// allows) has passed by the clock and by the processor, not only after a
+// second.
 TEST_F(FillTest, WindowPaintsDuringAndAfterAFill) {
   Form1->Show();
   // The bar starts from empty, as after the start of the program: a test
@@ -667,18 +739,12 @@ TEST_F(FillTest, WindowPaintsDuringAndAfterAFill) {
     while (std::chrono::steady_clock::now() < until) {
     }
   };
-  int dispatches = 0;
-  QTimer ticks;
-  QObject::connect(&ticks, &QTimer::timeout, [&] {
-    ++dispatches;
-    if (bar.count > 0 || dispatches == 500) Filling = 0;
-  });
-  ticks.start(0);
-  FillCrossword();
-  ticks.stop();
-  ASSERT_GT(dispatches, 0);
-  EXPECT_GT(bar.count, 0);
-  EXPECT_LT(bar.count, dispatches) << "the bar was painted at every dispatch";
+  const std::vector<Tick> ticks = FillUntilPainted(bar, 10000);
+  const int painted = FirstPainted(ticks);
+  ASSERT_GE(painted, 0) << "the window was not painted during the fill";
+  EXPECT_LT(bar.count, static_cast<int>(ticks.size())) << "the bar was painted at every dispatch";
+  EXPECT_LE(static_cast<std::size_t>(painted), SeenAtTheLatest(ticks, 250, 250))
+      << "first painted after " << ticks[painted].ms << " ms, " << ticks[painted].cpuMs << " ms of processor time";
   const int before = list.count;
   Form1->Grid1.SetCells(1, 0, "x");
   for (int waited = 0; waited < 2000 && list.count == before; waited += 10) Pump(10);
@@ -750,7 +816,8 @@ TEST_F(FillTest, NotedPaintingsShowWhatPaintingEveryStepAtOnceShows) {
 // A loop that gets little of the processor (here its placements wait
 // rather than work, as on a machine busy with other programs) is painted by
 // its own processor time, not by the clock: it does not pay for a painting
-// every tenth of a second of the clock. Yet it is painted within a second.
+// every tenth of a second of the clock, but only once it has had a tenth of
+// a second of the processor. Yet it is painted once a second has passed.
 TEST_F(FillTest, WindowOfALoopThatGetsLittleOfTheProcessorPaintsWithinASecond) {
   Form1->Show();
   Form1->ProgressBar1.SetPosition(0);
@@ -758,33 +825,14 @@ TEST_F(FillTest, WindowOfALoopThatGetsLittleOfTheProcessorPaintsWithinASecond) {
   PaintCounter bar(Form1->ProgressBar1.Widget());
   PrepareCombThatNeverFills();
   onPlace = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };
-  auto cpuMs = [] {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-  };
-  const auto start = std::chrono::steady_clock::now();
-  const double cpuStart = cpuMs();
-  // The first painting: the clock and the processor time when it was seen.
-  double paintedAtMs = -1, paintedAtCpuMs = -1;
-  QTimer ticks;
-  QObject::connect(&ticks, &QTimer::timeout, [&] {
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (bar.count > 0 && paintedAtMs < 0) {
-      paintedAtMs = ms;
-      paintedAtCpuMs = cpuMs() - cpuStart;
-    }
-    if (paintedAtMs >= 0 || ms > 3000) Filling = 0;
-  });
-  ticks.start(0);
-  FillCrossword();
-  ticks.stop();
-  ASSERT_GE(paintedAtMs, 0) << "the window was not painted during the fill";
-  EXPECT_LT(paintedAtMs, 1500);
-  // Paced by the clock alone, the first painting would come after a tenth
-  // of a second, with little processor time spent by then.
-  ASSERT_LT(paintedAtCpuMs, 90) << "the fill got more of the processor than this test is about";
-  EXPECT_GE(paintedAtMs, 900) << "painted after " << paintedAtCpuMs << " ms of processor time";
+  const std::vector<Tick> ticks = FillUntilPainted(bar, 10000);
+  const int painted = FirstPainted(ticks);
+  ASSERT_GE(painted, 0) << "the window was not painted during the fill";
+  // Not before it was due: the tick that saw the painting came after it.
+  EXPECT_TRUE(ticks[painted].ms >= 1000 || ticks[painted].cpuMs >= 100)
+      << "painted after " << ticks[painted].ms << " ms, " << ticks[painted].cpuMs << " ms of processor time";
+  EXPECT_LE(static_cast<std::size_t>(painted), SeenAtTheLatest(ticks, 1000, 0))
+      << "first painted after " << ticks[painted].ms << " ms";
   Form1->Hide();
   Pump(20);
 }

@@ -112,6 +112,32 @@ TEST_F(FrameTest, OddCellCounts) {
   Resize(528, 451);
 }
 
+// A window made larger or smaller keeps showing the crossword in its field:
+// the cells stand where they stood, the part the field gained is blank.
+TEST_F(FrameTest, FieldKeepsItsCrosswordWhenTheWindowIsResized) {
+  ScratchFolder dir;
+  Resize(528, 451);
+  MakeSmallCrossword();
+  Settle();
+  QWidget* box = Form1->Paint.Widget();
+  auto cell = [&](const QImage& shown, int x, int y) {
+    const QRgb p = shown.pixel(16 * x + 14, 16 * y + 14);
+    return static_cast<TColor>(RGBColor(qRed(p), qGreen(p), qBlue(p)));
+  };
+  ASSERT_EQ(cell(OnScreen(box), 1, 2), WordCellColor);
+  for (int w : {800, 600}) {
+    SCOPED_TRACE(w);
+    Resize(w, w);
+    Settle();
+    const QImage shown = OnScreen(box);
+    ASSERT_EQ(shown.width(), Form1->Paint.Width());
+    EXPECT_EQ(cell(shown, 1, 2), WordCellColor);  // книга, second letter
+    EXPECT_EQ(cell(shown, 0, 1), WordCellColor);  // сук, second letter
+    EXPECT_NE(cell(shown, 1, 1), WordCellColor);  // no word there
+  }
+  Resize(528, 451);
+}
+
 // A window wider than it is high keeps its field to what its width leaves
 // beside the word list and the margins (177 pixels): one pixel of width more
 // or less decides between 19 and 21 cells.

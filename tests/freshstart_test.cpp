@@ -18,6 +18,10 @@ namespace {
 // presses, each release queued so that it comes inside the build, as a
 // desktop's does when the handler dispatches events.
 TEST(FreshStart, SixF5GiveSixBuilds) {
+  // Only the process's first pass starts fresh: a repeated run
+  // (--gtest_repeat) has loaded, built and shown all of it before.
+  static int passes = 0;
+  if (++passes > 1) GTEST_SKIP() << "pass " << passes << " of this process: the program is not fresh any more";
   ScratchFolder dir;
   std::filesystem::copy(SourceDir() + "/assets", dir.Path(),
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QWindow>
 #include <filesystem>
 #include <memory>
@@ -273,6 +274,7 @@ class ClickTest : public ::testing::Test {
     FieldColor = RGBColor(230, 230, 230);
     Form1->Grid1.SetRow(0);
     RepaintAll();
+    Settle();
   }
   // Counts the list's clicks from here on.
   void CountClicks() {
@@ -458,9 +460,11 @@ TEST_F(PageFocusTest, AnotherWindowOfTheProgramKeepsTheActivation) {
   own.activateWindow();
   QApplication::setActiveWindow(&own);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&own, 10000));
-  // Past the moment the page's watch would take the activation back.
+  // The page's watch decides on a timer started at that change, which runs
+  // before one started now; what it then asked of the window manager is
+  // done before the check.
   Pump(300);
-  Settle();
+  ASSERT_TRUE(WindowManagerCaughtUp());
   EXPECT_EQ(QApplication::activeWindow(), &own);
 }
 
@@ -516,14 +520,16 @@ TEST_F(PageFocusTest, AWindowTheUserActivatesKeepsTheKeyboard) {
   ASSERT_EQ(urls.Urls.size(), 1u);
   other.requestActivate();
   ASSERT_TRUE(WaitFor([&] { return QGuiApplication::focusWindow() == &other; }));
+  // As above: the watch's decision, and what it asked for, done.
   Pump(300);
+  ASSERT_TRUE(WindowManagerCaughtUp());
   EXPECT_EQ(QGuiApplication::focusWindow(), &other);
   EXPECT_EQ(QApplication::activeWindow(), nullptr);
 }
 
 // A click on the field that selects another word shows that word's
 // advertisement twice (the list click, then the mouse's own steps); its
-// page opens once.
+// page opens once, as it does for a click on the word already selected.
 TEST_F(PageFocusTest, OneSelectionOpensItsPageOnce) {
   TenWords();
   ShowMainWindow();
@@ -534,12 +540,18 @@ TEST_F(PageFocusTest, OneSelectionOpensItsPageOnce) {
   UrlRecorder urls;
   QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnCell(WordX[k], WordY[k]));
   Pump(50);
-  ASSERT_NE(Form1->Grid1.Row(), 0);
+  ASSERT_EQ(Form1->Grid1.Row(), k - 1);
   EXPECT_EQ(urls.Urls.size(), 1u);
+  // A click on the word whose clue is shown selects nothing new in the
+  // list, and opens the page once all the same.
+  QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnCell(WordX[k], WordY[k]));
+  Pump(50);
+  EXPECT_EQ(Form1->Grid1.Row(), k - 1);
+  EXPECT_EQ(urls.Urls.size(), 2u);
   // The next selection is a command of its own and opens it again.
   QTest::mouseClick(MainWindowHandle(), Qt::LeftButton, {}, OnRow(2));
   Pump(50);
-  EXPECT_EQ(urls.Urls.size(), 2u);
+  EXPECT_EQ(urls.Urls.size(), 3u);
 }
 
 class SettingsFocusTest : public ClickTest {

@@ -624,24 +624,35 @@ std::vector<PdfBox> PdfBoxes(const std::string& pdf) {
 }
 
 // A maximised window holds a field of 55 rows, wider and taller than the
-// paper at 0.2 inch a cell. Whatever the pattern, the grid is printed whole
-// on page 1 inside the printable area, every clue is found in the text of
-// the document, in its column and in order, and no word lies outside the
-// printable area.
+// paper at 0.2 inch a cell (one of 36 rows is too wide only). Whatever the
+// pattern, the grid is printed whole on page 1 inside the printable area,
+// cut to the columns and rows of its words, each number in its word's first
+// cell; every clue is found in the text of the document, in its column, in
+// order and in the clues' font, and no word lies outside the printable area.
 TEST_F(PrintingTest, LargeFieldPrintsWholeGridAndEveryClue) {
   struct Case {
     const char* name;
+    int size;                                // of the field
     std::vector<std::pair<int, int>> cells;  // column, row of word cells; none: the sample crossword
     bool cluesOnPage2;                       // the grid leaves no room for a clue line
   };
   // Words need a crossing: each corner holds an across and a down word
   // that share their first or last cell.
-  std::vector<std::pair<int, int>> corners, column;
+  std::vector<std::pair<int, int>> corners, column, wide, inner;
   for (int i = 0; i < 5; ++i) {
     corners.push_back({i, 0});        // top left
     corners.push_back({0, i});
     corners.push_back({50 + i, 54});  // bottom right
     corners.push_back({54, 50 + i});
+    wide.push_back({i, 0});
+    wide.push_back({0, i});
+    wide.push_back({31 + i, 35});
+    wide.push_back({35, 31 + i});
+    // Words away from the field's edges: the cut begins at column 7, row 5.
+    inner.push_back({7 + i, 5});
+    inner.push_back({7, 5 + i});
+    inner.push_back({36 + i, 30});
+    inner.push_back({40, 26 + i});
   }
   // A narrow grid of the full height: two down words in one column, each
   // crossed at its end by an across word (one to the right, one to the
@@ -652,7 +663,8 @@ TEST_F(PrintingTest, LargeFieldPrintsWholeGridAndEveryClue) {
     column.push_back({x + 4, 0});
     column.push_back({x, 54});
   }
-  const Case cases[] = {{"sample", {}, false}, {"corners", corners, false}, {"column", column, true}};
+  const Case cases[] = {{"sample", 55, {}, false},      {"corners", 55, corners, false}, {"column", 55, column, true},
+                        {"too wide only", 36, wide, false}, {"inner", 55, inner, false}};
   // Margins of an inch: what falls outside the printable area still lies
   // on the paper, where the text reader finds it.
   QPrinter& device = *Printer().Device();
@@ -670,9 +682,9 @@ TEST_F(PrintingTest, LargeFieldPrintsWholeGridAndEveryClue) {
       ASSERT_TRUE(none.Texts.empty()) << none.Texts.front();
       FieldRows = FieldCols = 55;
     } else {
-      std::vector<std::string> rows(55, std::string(55, '.'));
+      std::vector<std::string> rows(c.size, std::string(c.size, '.'));
       for (auto [x, y] : c.cells) rows[y][x] = '#';
-      LayPattern(rows, 55);
+      LayPattern(rows, c.size);
       for (int k = 1; k <= WordCount; ++k)
         Form1->Grid1.SetCells(1, k - 1, W((" Подсказка номер " + std::to_string(k)).c_str()));
     }
@@ -705,6 +717,46 @@ TEST_F(PrintingTest, LargeFieldPrintsWholeGridAndEveryClue) {
       if (b.page == 1 && frame.contains(QPoint(static_cast<int>(b.x0 + 1), static_cast<int>(b.y0 + 1))))
         inFrame.insert(b.text);
     EXPECT_EQ(inFrame, numbers);
+    // The grid holds the columns and rows from the first to the last with a
+    // word cell, no more: the frame is as wide and as high as so many cells,
+    // its last column and its last row hold word cells, and every number
+    // stands inside the first cell of a word of that number.
+    int x0 = c.size, y0 = c.size, x1 = -1, y1 = -1;
+    for (int k = 1; k <= WordCount; ++k) {
+      x0 = std::min<int>(x0, WordX[k]);
+      y0 = std::min<int>(y0, WordY[k]);
+      x1 = std::max<int>(x1, WordX[k] + (WordDir[k] == 0 ? WordLen[k] - 1 : 0));
+      y1 = std::max<int>(y1, WordY[k] + (WordDir[k] == 0 ? 0 : WordLen[k] - 1));
+    }
+    const int cols = x1 - x0 + 1, rows = y1 - y0 + 1;
+    // The frame's fill lies inside its one-pixel outline, from L + 1 to R - 2.
+    const int cellW = (frame.width() + 2) / cols, cellH = (frame.height() + 2) / rows;
+    ASSERT_GT(cellW, 2);
+    EXPECT_EQ(cols * cellW, frame.width() + 2) << cols << " columns";
+    EXPECT_EQ(rows * cellH, frame.height() + 2) << rows << " rows";
+    EXPECT_EQ(cellW, cellH);
+    EXPECT_GT(CountOf(page1, kWhite, QRect(frame.right() - cellW + 3, frame.top(), cellW - 4, frame.height())), 0)
+        << "the last column holds no word cell";
+    EXPECT_GT(CountOf(page1, kWhite, QRect(frame.left(), frame.bottom() - cellH + 3, frame.width(), cellH - 4)), 0)
+        << "the last row holds no word cell";
+    for (const PdfBox& b : boxes) {
+      if (b.page != 1 || !frame.contains(QPoint(static_cast<int>(b.x0 + 1), static_cast<int>(b.y0 + 1)))) continue;
+      bool inItsCell = false;
+      for (int k = 1; k <= WordCount && !inItsCell; ++k) {
+        const std::string n = U(Form1->Grid1.Cells(0, k - 1));
+        if (n.substr(n.find_first_not_of(' ')) != b.text) continue;
+        const double left = frame.left() - 1 + (WordX[k] - x0) * cellW, top = frame.top() - 1 + (WordY[k] - y0) * cellH;
+        inItsCell = b.x0 >= left - 1 && b.x1 <= left + cellW + 1 && b.y0 >= top - 1 && b.y1 <= top + cellH + 1;
+      }
+      EXPECT_TRUE(inItsCell) << "number " << b.text << " at " << b.x0 << "," << b.y0 << " to " << b.x1 << "," << b.y1
+                             << ", cells of " << cellW;
+    }
+    // The clues and their headings in the font of 8 points (33 pixels at
+    // 300 dpi), whatever the grid's numbers were shrunk to.
+    for (const PdfBox& b : boxes)
+      if (b.page > 1 || b.y0 > frame.bottom()) {
+        EXPECT_GT(b.y1 - b.y0, 30) << "in a smaller font: " << b.text;
+      }
     // The clues: both columns whole and in order; on page 1 only below the
     // grid, or not at all when no line fits there.
     const double split = 1181 + m.x() - 5;
@@ -736,6 +788,54 @@ TEST_F(PrintingTest, LargeFieldPrintsWholeGridAndEveryClue) {
     }
   }
   FieldRows = FieldCols = 21;
+  device.setPageMargins(margins, QPageLayout::Point);
+}
+
+// The headings stand under the grid only with room for a clue line below
+// them; else they go over to the next page with the lines. The page is cut
+// short by its bottom margin, a little below the grid (at 300 dpi the grid
+// ends at 1410, the headings' line takes 46 pixels, and so does each clue's).
+TEST_F(PrintingTest, HeadingsStayOnlyWithAClueLineUnderThem) {
+  struct Case {
+    int room;            // pixels from the grid's foot to the page's
+    bool headingsBelow;  // on page 1
+  } cases[] = {{110, false}, {200, true}};
+  QPrinter& device = *Printer().Device();
+  const QMarginsF margins = device.pageLayout().margins(QPageLayout::Point);
+  const double paper = device.pageLayout().fullRect(QPageLayout::Point).height();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    const double bottom = paper - margins.top() - (1410 + c.room) * 72.0 / 300;
+    ASSERT_TRUE(device.setPageMargins(QMarginsF(margins.left(), margins.top(), margins.right(), bottom),
+                                      QPageLayout::Point));
+    ASSERT_NEAR(Printer().PageHeight(), 1410 + c.room, 2);
+    const std::string pdf = Pdf(("room" + std::to_string(c.room) + ".pdf").c_str());
+    EXPECT_TRUE(ClickPrint(pdf).empty());
+    const QPointF m = Margin();
+    std::vector<PdfLine> below, second;
+    for (const PdfLine& l : PdfLines(PdfWords(pdf), 0, 1e9)) {
+      if (l.page == 1 && l.y > 1410 + m.y()) below.push_back(l);
+      if (l.page == 2) second.push_back(l);
+    }
+    if (c.headingsBelow) {
+      // The headings, and under them the first clues of each list.
+      ASSERT_GE(below.size(), 2u);
+      EXPECT_EQ(below[0].text.rfind("По горизонтали", 0), 0u) << below[0].text;
+      EXPECT_NEAR(below[0].y, 1456 + m.y(), 4);
+      EXPECT_EQ(below[1].text.rfind("1 Единица речи", 0), 0u) << below[1].text;
+      EXPECT_NEAR(below[1].y, 1502 + m.y(), 4);
+    } else {
+      EXPECT_TRUE(below.empty()) << "alone at the foot of page 1: " << below[0].text;
+      const QImage page1 = RenderPage(pdf, 1);
+      ASSERT_FALSE(page1.isNull());
+      EXPECT_EQ(CountOf(page1, kTeal, QRect(0, static_cast<int>(1410 + m.y()), page1.width(),
+                                           page1.height() - static_cast<int>(1410 + m.y()))), 0);
+      ASSERT_GE(second.size(), 2u);
+      EXPECT_EQ(second[0].text.rfind("По горизонтали", 0), 0u) << second[0].text;
+      EXPECT_NEAR(second[0].y, 60 + m.y(), 4);
+      EXPECT_EQ(second[1].text.rfind("1 Единица речи", 0), 0u) << second[1].text;
+    }
+  }
   device.setPageMargins(margins, QPageLayout::Point);
 }
 

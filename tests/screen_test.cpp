@@ -64,23 +64,30 @@ TEST(Screen, UncoveredFieldShowsWhatChangedMeanwhile) {
   EXPECT_EQ(ShownCell(0, 1), FoundWordColor);  // сук, second letter
 }
 
+// The check's pause: the wrong word's marks and the message are on the
+// screen while the window handles nothing, and the window's paint handler,
+// whose turn comes after the pause, then runs for what came up meanwhile.
+// The screen is looked at from inside the pause, however long the looking
+// takes; the pause's own length (a second at least) is measured.
 TEST(Screen, AnswerCheckPauseShowsItsMarks) {
-  if (!OnX11()) GTEST_SKIP() << "another X client looks at the screen during the pause";
   ScratchFolder dir;
   ShowMainWindow();
   MakeSmallCrossword();
-  RevealAllWords();
   WordInput[3] = W("сок");  // wrong, of full length
   Form1->Label2.Hide();
   Form1->Label1.Show();
   Settle();
-  // Another program takes pictures of the window while this one is inside
-  // the check and handles no events, until one shows the marks. A picture
-  // finished after the check returned does not count: it may show what the
-  // window was left with, not the pause.
+  // What the screen shows of the window: on X a picture that another
+  // program takes of it, offscreen the window's backing store.
   const QString shot = QString::fromStdString(dir.Path() + "/pause.png");
   const std::string cmd = "import -window " + QString::number(Form1->Widget()->winId()).toStdString() + " " +
                           shot.toStdString();
+  bool cameraFailed = false;
+  auto picture = [&] {
+    if (!OnX11()) return OnScreen(Form1->Widget());
+    if (std::system(cmd.c_str()) != 0) cameraFailed = true;
+    return QImage(shot);
+  };
   const QPoint field = Form1->Paint.Widget()->mapTo(Form1->Widget(), QPoint(0, 0));
   const QPoint wrongCell = field + QPoint(16 * 0 + 14, 16 * 1 + 14);  // сок, second cell
   auto colour = [](const QImage& img, QPoint p) {
@@ -97,27 +104,47 @@ TEST(Screen, AnswerCheckPauseShowsItsMarks) {
     return maroon && colour(img, wrongCell) == WrongEntryColor;
   };
   ASSERT_NE(ShownCell(0, 1), WrongEntryColor);  // not marked before the check
-  std::atomic<bool> returned{false}, cameraFailed{false};
-  bool shown = false;
-  int pictures = 0;
-  std::thread camera([&] {
-    while (!returned) {
-      if (std::system(cmd.c_str()) != 0) { cameraFailed = true; return; }
-      if (returned) return;
+  // A label over the status line, hidden as the check begins: the repaint
+  // of its box, the window's surface, comes up inside the pause.
+  TLabel label(Form1);
+  label.SetCaption("abc");
+  label.SetLeft(Form1->Bevel5.Left() + 200);
+  label.SetTop(Form1->Bevel5.Top() + 4);
+  label.Show();
+  Settle();
+  // A right answer typed in without a redraw: the check draws nothing for
+  // it, the paint handler shows it.
+  WordInput[2] = WordText[2];
+  ASSERT_NE(ShownCell(1, 2), FoundWordColor);
+  label.Hide();
+  bool shown = false, handlerRan = false;
+  int pauses = 0, pictures = 0;
+  Application.OnPause = [&] {
+    ++pauses;
+    handlerRan = Form1->Paint.Canvas.Pixel(16 * 1 + 14, 16 * 2 + 14) == FoundWordColor;  // книга
+    // The X server shows what it was sent in its own time: a few pictures,
+    // until one shows the marks.
+    while (!shown && !cameraFailed && pictures < 20) {
       ++pictures;
-      if (marked(QImage(shot))) { shown = true; return; }
+      shown = marked(picture());
     }
-  });
+  };
   QElapsedTimer t;
   t.start();
   CheckAnswers();
   const qint64 paused = t.elapsed();
-  returned = true;
-  camera.join();
+  Application.OnPause = nullptr;
   EXPECT_FALSE(cameraFailed) << cmd;
-  ASSERT_GE(paused, 1000);
-  EXPECT_TRUE(shown) << "none of " << pictures << " pictures taken during the pause shows the marks";
+  ASSERT_EQ(pauses, 1);
+  EXPECT_GE(paused, 1000);
+  EXPECT_TRUE(shown) << "none of " << pictures << " pictures taken in the pause shows the marks";
+  EXPECT_FALSE(handlerRan) << "the paint handler ran inside the pause";
+  // After the pause the handler runs for what the pause held back, and
+  // shows the right answer typed in before the check.
+  Settle();
+  EXPECT_EQ(ShownCell(1, 2), FoundWordColor);
   PressKey(Qt::Key_Return);  // takes the message away
+  delete label.Widget();
 }
 
 // The reward, the payoff of a solved crossword: its picture is on the
@@ -217,6 +244,29 @@ TEST(Screen, PaintHandlerRunsForTheFormsOwnSurface) {
   Settle();
   EXPECT_EQ(ShownCell(1, 2), FoundWordColor);
   delete label.Widget();
+  // A picture covers its box only where it fills it: one wider than its
+  // box but less high, or higher but less wide, leaves part of the box bare,
+  // and showing it there runs the handler; a picture that fills it does not.
+  struct Picture { int w, h; bool handlerRuns; } pictures[] = {{60, 8, true}, {8, 60, true}, {60, 60, false}};
+  for (const Picture& p : pictures) {
+    SCOPED_TRACE(std::to_string(p.w) + "x" + std::to_string(p.h));
+    MakeSmallCrossword();
+    TImage image(Form1);
+    image.Hide();
+    image.SetBounds(Form1->Bevel5.Left() + 200, Form1->Bevel5.Top() + 2, 40, 20);
+    TCanvas& picture = image.BitmapCanvas(p.w, p.h);
+    picture.Brush.Color = clRed;
+    picture.Rectangle(0, 0, p.w, p.h);
+    Settle();
+    ASSERT_EQ(ShownCell(1, 2), WordCellColor);
+    RevealAllWords();
+    image.Show();
+    Settle();
+    EXPECT_EQ(ShownCell(1, 2), p.handlerRuns ? FoundWordColor : WordCellColor);
+    image.Hide();
+    Settle();
+    delete image.Widget();
+  }
   // Windowed controls repainting themselves run nothing either.
   MakeSmallCrossword();
   Settle();

@@ -16,9 +16,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QtGui/qguiapplication_platform.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <xcb/xcb.h>
 
 #include "mainwindow/otherforms.h"
 #include "mainwindow/program.h"
@@ -297,4 +302,45 @@ int main(int argc, char** argv) {
   QDir(state).removeRecursively();
   delete Form1;
   return rc;
+}
+
+bool WindowManagerCaughtUp() {
+  if (!OnX11()) {
+    Settle();
+    return true;
+  }
+  xcb_connection_t* c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  auto atom = [c](const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+  };
+  const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS"), extents = atom("_NET_FRAME_EXTENTS");
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const xcb_window_t w = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    screen->root_visual, 0, nullptr);
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = w;
+  ev.type = request;
+  xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&ev));
+  xcb_flush(c);
+  bool answered = false;
+  QElapsedTimer t;
+  t.start();
+  while (!answered && t.elapsed() < 10000) {
+    xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, extents, XCB_ATOM_ANY, 0, 4), nullptr);
+    answered = r && r->type != XCB_ATOM_NONE;
+    std::free(r);
+    if (!answered) Pump(10);
+  }
+  xcb_destroy_window(c, w);
+  xcb_flush(c);
+  Settle();
+  return answered;
 }

@@ -90,6 +90,13 @@ void Pump(int ms);
 void Settle();
 // True on a real X server (the xcb platform), false offscreen.
 bool OnX11();
+// Waits until the window manager has handled what the program asked of it
+// so far, an activation above all. A request for a window's frame sizes,
+// sent after those on the same connection, is answered after them; the
+// focus events they brought reach the program before the answer, and are
+// then handled. Offscreen there is no window manager, and what is pending
+// is run. False when no answer came within the bound.
+bool WindowManagerCaughtUp();
 // What the screen shows of a widget: its window's pixels read back from the
 // window system (on offscreen, from the window's backing store), without
 // painting anything again.
