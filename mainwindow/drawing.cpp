@@ -3,6 +3,7 @@
 // table and the word list.
 #include "mainwindow/drawing.h"
 
+#include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
 
 namespace {
@@ -194,6 +195,9 @@ void RedrawField() {
   if (AnswersShown != 1 && HasCrossword != 0) {
     DrawTypedAnswers();
     if (HasCrossword == 1) HighlightCurrentWord();
+    // A failed check's result is still up: its marks lie over all that, as
+    // the check painted them.
+    if (WrongMarksShown == 1 && Form1->Label2.Visible()) MarkWrongAnswers();
   }
 }
 
