@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dictionary/charcode.h"
+#include "dictionary/diccorr.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 
@@ -95,6 +96,7 @@ void LoadDictionary() {
   progress.Done();
   DictCount = static_cast<Word>(entries);
   IndexDictionaryByLength();
+  ShowDictionaryInCorrectionCaption();
 
   const std::string count = IntToStr(DictCount);
   if (overflow) {

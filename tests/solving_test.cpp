@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 
+#include "dictionary/charcode.h"
+#include "files/crosswordfile.h"
 #include "mainwindow/drawing.h"
 #include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
@@ -310,6 +312,52 @@ TEST_F(SolvingTest, CheckMarksGoWithTheResult) {
     EXPECT_EQ(ShownColour(0, 1), FoundWordColor);
     PressKey(Qt::Key_Escape);
   }
+}
+
+// A crossword file from a dictionary made elsewhere may hold capitals in
+// its answers; typing gives small letters, and the check takes them as the
+// same letters.
+TEST_F(SolvingTest, AnswersWithCapitalsAreSolvedByTyping) {
+  CopyPictures();
+  for (const char* sound : {"snd/e1.wav", "snd/e5.wav", "snd/e6.wav"}) dir.Write(sound, AssetBytes(sound));
+  struct Word { int x, y, len, dir, number; const char* text; } words[] = {
+      {1, 1, 3, 0, 1, "Дом Жилище"},
+      {1, 3, 3, 0, 3, "бах Композитор"},
+      {1, 1, 3, 1, 1, "ДУБ Дерево"},
+      {3, 1, 3, 1, 2, "мох Растет на севере"},
+  };
+  std::string bytes;
+  for (const Word& w : words) {
+    bytes += std::string{static_cast<char>(w.x), static_cast<char>(w.y), static_cast<char>(w.len),
+                         static_cast<char>(w.dir), static_cast<char>(w.number)};
+    for (char ch : W(w.text)) bytes.push_back(static_cast<char>(EncodeChar(ch)));
+    bytes.push_back(static_cast<char>(kEndCode));
+  }
+  dir.Write("data/9.vk", bytes);
+  CrosswordFileName = "9.vk";
+  LoadCrossword();
+  ASSERT_EQ(WordCount, 4);
+  ASSERT_EQ(U(WordText[1]), "Дом");
+  Form1->Grid1.SetFocus();
+  const char* typed[] = {"дом", "бах", "дуб", "мох"};
+  for (int row = 0; row < 4; ++row) {
+    Form1->Grid1.SetRow(row);
+    TypeText(QString::fromUtf8(typed[row]));
+    ASSERT_EQ(U(WordInput[row + 1]), typed[row]);
+  }
+  ModalAnswerer none;
+  PressKey(Qt::Key_Return);
+  EXPECT_FALSE(Form1->Label2.Visible()) << U(Form1->Label2.Caption());
+  EXPECT_EQ(Rewarded, 1);
+  EXPECT_TRUE(Form1->Image2.Visible());
+  EXPECT_TRUE(none.Texts.empty());
+  PressKey(Qt::Key_Return);
+  // A wrong letter stays wrong in either case.
+  WordInput[3] = W("дуп");
+  Rewarded = 0;
+  PressKey(Qt::Key_Return);
+  EXPECT_EQ(U(Form1->Label2.Caption()), "Не угадано 1 сл.");
+  PressKey(Qt::Key_Return);
 }
 
 TEST_F(SolvingTest, RewardScorePictureAndFurtherEnters) {
