@@ -296,6 +296,12 @@ TEST_F(SolvingTest, CheckMarksGoWithTheResult) {
       {"Esc", [] { PressKey(Qt::Key_Escape); }, false},
       {"F12", [] { PressKey(Qt::Key_F12); }, false},
       {"another word selected", [] { Form1->Grid1.SetRow(1); }, true},
+      {"the same word selected on the field",
+       [] {
+         MouseMode = 1;  // a single press selects, as after the window's creation
+         QTest::mouseClick(Form1->Paint.Widget(), Qt::LeftButton, {}, QPoint(8, 8));
+       },
+       true},
       {"a letter typed", [] { TypeText(QString::fromUtf8("с")); }, true},
       {"the answer deleted", [] { PressKey(Qt::Key_Delete); }, true},
   };
