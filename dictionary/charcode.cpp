@@ -48,3 +48,10 @@ void FoldYo(std::string& text) {
     else if (c == '\xA8') c = '\xC5';  // Ё -> Е
   }
 }
+
+char SmallLetter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if ((u >= 0xC0 && u <= 0xDF) || (u >= 'A' && u <= 'Z')) return static_cast<char>(u + 32);
+  if (u == 0xA8) return '\xB8';  // Ё -> ё
+  return c;
+}

@@ -15,3 +15,7 @@ int DecodeCode(std::uint8_t code);
 // Writes ё and Ё as е and Е, the way the dictionaries spell them: the code
 // has no symbol of its own for them.
 void FoldYo(std::string& text);
+// The small letter of a capital (Russian, Ё and Latin), else the character
+// itself: typing gives only small letters, so answers are compared and
+// stored in them.
+char SmallLetter(char c);

@@ -9,6 +9,7 @@
 
 TForm5* Form5 = nullptr;
 std::int16_t DictCurrentIndex = 0;
+Str128 DictCurrentEntry;
 
 namespace {
 
@@ -48,6 +49,7 @@ void FindFrom(int first) {
     if (AnswerOf(DictEntries[k].view()) == wanted) {
       Form5->Edit2.SetText(ClueOf(DictEntries[k].view()));
       DictCurrentIndex = static_cast<std::int16_t>(k);
+      DictCurrentEntry = DictEntries[k];
       return;
     }
   }
@@ -86,6 +88,19 @@ bool FieldsOutsideFileCode() {
                mtWarning, mbOK);
     return true;
   }
+  // The answer is typed letter by letter in the main window, which gives
+  // small Russian letters only: capitals are stored small, and any other
+  // character would leave the word unsolvable.
+  for (char& ch : texts[0]) {
+    ch = SmallLetter(ch);
+    const auto u = static_cast<unsigned char>(ch);
+    if (u >= 0xE0) continue;  // а..я
+    const std::string what = ch == ' ' ? RU("Пробел") : Cat(RU("Знак «"), std::string(1, ch), RU("»"));
+    MessageDlg(Cat(what, RU(" нельзя вписать в ответ: ответ набирают только русскими буквами, "
+                            "без пробелов, цифр и знаков")),
+               mtWarning, mbOK);
+    return true;
+  }
   for (int f = 0; f < 2; ++f)
     if (fields[f]->Text() != texts[f]) fields[f]->SetText(texts[f]);
   return false;
@@ -102,12 +117,24 @@ void ShowCounts() {
   Form1->Label6.SetCaption(Cat(line, " ", n, RU(" сл")));
 }
 
-// Correcting and deleting act on the current entry; without one (none
-// found yet, the last entry deleted, a smaller dictionary loaded since)
-// they touch nothing.
+// Correcting and deleting act on the current entry, the one whose text
+// the window found: at its place when that still holds it, else (the store
+// was reordered or replaced since) at the first place that does, which
+// becomes DictCurrentIndex. Without one (none found yet, the last entry
+// deleted), or when the store no longer holds it, they touch nothing.
 bool NoCurrentEntry() {
-  if (DictCurrentIndex >= 1 && DictCurrentIndex <= DictCount) return false;
-  MessageDlg(RU("Нет текущего слова: сначала найдите его (F5, F6) или добавьте (F2)"), mtInformation, mbOK);
+  if (DictCurrentEntry.empty() || DictCurrentIndex < 1) {
+    MessageDlg(RU("Нет текущего слова: сначала найдите его (F5, F6) или добавьте (F2)"), mtInformation, mbOK);
+    return true;
+  }
+  if (DictCurrentIndex <= DictCount && DictEntries[DictCurrentIndex] == DictCurrentEntry) return false;
+  for (int k = 1; k <= DictCount; ++k)
+    if (DictEntries[k] == DictCurrentEntry) {
+      DictCurrentIndex = static_cast<std::int16_t>(k);
+      return false;
+    }
+  MessageDlg(Cat(RU("Слово "), AnswerOf(DictCurrentEntry.view()), RU(" не найдено: найдите его снова (F5)")),
+             mtInformation, mbOK);
   return true;
 }
 
@@ -230,6 +257,7 @@ void AddDictionaryEntry() {
   DictModified = 1;
   DictEntries[DictCount + 1] = EntryOfFields();
   DictCurrentIndex = static_cast<std::int16_t>(DictCount + 1);
+  DictCurrentEntry = DictEntries[DictCount + 1];
   ++DictCount;
   IndexDictionaryByLength();
   ShowCounts();
@@ -240,6 +268,7 @@ void ReplaceDictionaryEntry() {
   if (DictionaryChangeRefused() || NoCurrentEntry() || FieldsOutsideFileCode()) return;
   DictModified = 1;
   DictEntries[DictCurrentIndex] = EntryOfFields();
+  DictCurrentEntry = DictEntries[DictCurrentIndex];
   IndexDictionaryByLength();
 }
 
@@ -251,13 +280,18 @@ void DeleteDictionaryEntry() {
   DictModified = 1;
   for (int k = DictCurrentIndex + 1; k <= DictCount; ++k) DictEntries[k - 1] = DictEntries[k];
   --DictCount;
+  DictCurrentEntry = DictCurrentIndex <= DictCount ? DictEntries[DictCurrentIndex] : Str128();
   IndexDictionaryByLength();
   Form5->Edit2.SetText("");
   ShowCounts();
 }
 
+void ShowDictionaryInCorrectionCaption() {
+  if (Form5) Form5->SetCaption(Cat(RU("Корректировка словаря "), DictFileName));
+}
+
 void TForm1::SpeedButton17Click() {
-  Form5->SetCaption(Cat(RU("Корректировка словаря "), DictFileName));
+  ShowDictionaryInCorrectionCaption();
   if (DictLoaded == 0) LoadDictionary();
   Form5->ShowModeless();
   Panel2.Hide();

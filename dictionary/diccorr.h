@@ -34,6 +34,15 @@ extern TForm5* Form5;
 // The number (from 1) of the window's current entry; 0 until the first
 // search or addition finds one. Nothing resets it.
 extern std::int16_t DictCurrentIndex;
+// The current entry's text as the window last found, added, corrected or
+// moved onto it; empty when there is none. A build or refill moves the
+// entries it used to the end of the store, and another dictionary replaces
+// the store: DictCurrentIndex then names some other entry, so correcting
+// and deleting look for this text again.
+extern Str128 DictCurrentEntry;
+
+// The correction window's caption: it names the dictionary in use.
+void ShowDictionaryInCorrectionCaption();
 
 void FindDictionaryEntryFromStart();
 void FindDictionaryEntryNext();

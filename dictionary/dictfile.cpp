@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dictionary/charcode.h"
+#include "dictionary/diccorr.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 
@@ -99,6 +100,7 @@ void LoadDictionary() {
   DictCount = static_cast<Word>(entries);
   DictEntriesLeftOut = leftOut;
   IndexDictionaryByLength();
+  ShowDictionaryInCorrectionCaption();
 
   const std::string count = IntToStr(DictCount);
   if (leftOut > 0) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 
+#include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
 
 namespace {
@@ -288,6 +289,9 @@ void RedrawField() {
   if (AnswersShown != 1 && HasCrossword != 0) {
     DrawTypedAnswers();
     if (HasCrossword == 1) HighlightCurrentWord();
+    // A failed check's result is still up: its marks lie over all that, as
+    // the check painted them.
+    if (WrongMarksShown == 1 && Form1->Label2.Visible()) MarkWrongAnswers();
   }
 }
 

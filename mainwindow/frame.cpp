@@ -130,6 +130,7 @@ void TForm1::FormResize() {
 void TForm1::FormKeyDown(std::uint16_t& key) {
   if (Edit1.Focused()) return;
   if (key == VK_DELETE) {
+    WrongMarksShown = 0;
     TypedCount = 0;
     WordInput[Grid1.Row() + 1].clear();
     TypedWord.clear();

@@ -22,6 +22,7 @@ void SelectWordOnField(int k) {
   OnePagePerSelection once;
   Form1->Grid1.SetRow(k - 1);
   ShowSelectedClue(k - 1);
+  WrongMarksShown = 0;
   TypedCount = 0;
   TypedWord.clear();
   CurLen = WordLen[k];
@@ -126,6 +127,7 @@ void TForm1::PaintMouseUp(TMouseButton, unsigned, int, int) {
   // The slots of the changed pattern are found again; the field is not
   // redrawn, the new numbers show at the next repaint.
   if (CellsDrawn == 1 || CellsErased == 1) {
+    WrongMarksShown = 0;  // they belonged to the words of the old pattern
     ClassifyCells();
     FindWords();
     CellsDrawn = 0;

@@ -2,6 +2,7 @@
 // answers with the score and the reward pictures, and the solution view.
 #include "mainwindow/solving.h"
 
+#include "dictionary/charcode.h"
 #include "files/helpsound.h"
 #include "mainwindow/drawing.h"
 #include "mainwindow/otherforms.h"
@@ -47,6 +48,7 @@ int g_rowAtOpening = -1;
 // Puts the typing state in step with the word of the list's current row.
 void ResetTyping() {
   int k = Form1->Grid1.Row() + 1;
+  WrongMarksShown = 0;
   TypedCount = 0;
   TypedWord.clear();
   CurLen = WordLen[k];
@@ -64,6 +66,7 @@ void CloseSolutionView() {
 
 void Backspace() {
   if (TypedCount == 0) return;
+  WrongMarksShown = 0;
   TCanvas& c = Form1->Paint.Canvas;
   int x, y;
   c.Brush.Color = WordCellColor;
@@ -81,6 +84,7 @@ void Backspace() {
 
 void TypeLetter(char letter) {
   if (TypedCount == CurLen) return;
+  WrongMarksShown = 0;
   ++TypedCount;
   TypedWord.push_back(letter);
   WordInput[Form1->Grid1.Row() + 1] = TypedWord;
@@ -100,6 +104,34 @@ void TypeLetter(char letter) {
 }
 
 }  // namespace
+
+// Typing gives small letters only; an answer from a dictionary made
+// elsewhere may hold capitals, and must still be solvable.
+bool AnswerRight(int k) {
+  const Str24& typed = WordInput[k];
+  const Str24& answer = WordText[k];
+  if (typed.size() != answer.size()) return false;
+  for (std::size_t i = 0; i < typed.size(); ++i)
+    if (SmallLetter(typed[i]) != SmallLetter(answer[i])) return false;
+  return true;
+}
+
+int MarkWrongAnswers() {
+  int wrong = 0;
+  TCanvas& c = Form1->Paint.Canvas;
+  for (int k = 1; k <= WordCount; ++k) {
+    if (AnswerRight(k)) continue;
+    ++wrong;
+    c.Brush.Color = WrongEntryColor;
+    for (std::size_t j = 1; j <= WordInput[k].size(); ++j) {
+      int x = WordX[k] + (WordDir[k] == 0 ? static_cast<int>(j) - 1 : 0);
+      int y = WordY[k] + (WordDir[k] == 0 ? 0 : static_cast<int>(j) - 1);
+      CellBox(x, y);
+      CellLetterAt(x, y, WordInput[k][j - 1]);
+    }
+  }
+  return wrong;
+}
 
 void ShowSelectedClue(int row) {
   Str255 text = Form1->Grid1.Cells(1, row);
@@ -170,21 +202,13 @@ void CheckAnswers() {
     f.Label1.Show();
     return;
   }
-  int wrong = 0;
-  TCanvas& c = f.Paint.Canvas;
-  for (int k = 1; k <= WordCount; ++k) {
-    if (WordInput[k] == WordText[k]) continue;
-    ++wrong;
-    c.Brush.Color = WrongEntryColor;
-    for (std::size_t j = 1; j <= WordInput[k].size(); ++j) {
-      int x = WordX[k] + (WordDir[k] == 0 ? static_cast<int>(j) - 1 : 0);
-      int y = WordY[k] + (WordDir[k] == 0 ? 0 : static_cast<int>(j) - 1);
-      CellBox(x, y);
-      CellLetterAt(x, y, WordInput[k][j - 1]);
-    }
-  }
+  const int wrong = MarkWrongAnswers();
   if (wrong > 0) {
     f.Label2.SetCaption(Cat(RU("Не угадано "), IntToStr(wrong), RU(" сл.")));
+    // Showing the message line repaints the form where the status line
+    // was; that repaint, and any later one while the line is up, paints
+    // the marks again.
+    WrongMarksShown = 1;
     f.Label1.Hide();
     f.Label2.Show();
     PlaySoundEffect("e5");
@@ -233,7 +257,7 @@ void ToggleSolutionView() {
   } else {
     int right = 0;
     for (int k = 1; k <= WordCount; ++k)
-      if (WordInput[k] == WordText[k]) ++right;
+      if (AnswerRight(k)) ++right;
     if (right * 10 < WordCount * 9) {
       if (Score == 0) return;
       --Score;

@@ -7,5 +7,11 @@ void ShowSelectedClue(int row);
 // loaded crossword and the end of a build or refill begin with.
 void MakeWordOneCurrent();
 void CheckAnswers();
+// Whether the typed answer of word k is right: its letters, capital and
+// small alike.
+bool AnswerRight(int k);
+// The check's marks: the typed letters of every word not right, each cell
+// on WrongEntryColor. Returns the number of those words.
+int MarkWrongAnswers();
 void ToggleSolutionView();
 void RevealAllWords();

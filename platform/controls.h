@@ -182,7 +182,8 @@ class TForm : public TControl {
   // The least client area the user can shrink the window to.
   void SetMinClientSize(int w, int h);
   // A small window that stays above the others, with only a close box in
-  // its title bar (the palette and the advertisement windows).
+  // its title bar (the palette and the advertisement windows), at the size
+  // it has when this is called.
   void SetStaysOnTop();
   // The boxes of the title bar: the system menu (with its close box), and
   // the minimise and maximise boxes.

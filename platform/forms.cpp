@@ -36,6 +36,27 @@ void EmptyNativeTitle(QWidget* w) {
   xcb_flush(c);
 }
 
+// Marks a window as a tool bar of the program for the window manager, on
+// the window system's side (Qt has no flag for it): openbox, for one, keeps
+// the minimise box on every other kind of window, whatever the window asks.
+static void NativeToolbarType(QWidget* w) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return;
+  auto atom = [c](const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+  };
+  const auto win = static_cast<xcb_window_t>(w->winId());
+  const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE_TOOLBAR");
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
+  xcb_flush(c);
+}
+
 // ---- TControl ----
 
 TControl::~TControl() = default;
@@ -132,9 +153,14 @@ void TForm::SetMinClientSize(int w, int h) { widget_->setMinimumSize(w, h); }
 void TForm::SetFixedSize(bool fixed) {
   if (fixed) widget_->setFixedSize(widget_->size());
 }
+// A tool window of fixed size: window managers that keep the minimise and
+// maximise boxes whatever the window asks (openbox does) leave them off
+// such a window.
 void TForm::SetStaysOnTop() {
-  widget_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+  widget_->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+  widget_->setFixedSize(widget_->size());
+  NativeToolbarType(widget_);
 }
 void TForm::SetBorderIcons(unsigned icons) {
   Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;

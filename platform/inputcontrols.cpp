@@ -25,7 +25,14 @@ TEdit::TEdit(TControl* parent) {
   SetCover(e, Cover::Box);
   Init(e, parent);
 }
-void TEdit::SetText(std::string_view text) { static_cast<QLineEdit*>(widget_)->setText(ToQ(text)); }
+// A text set by the program is shown from its beginning, the caret before
+// its first character, as the classic edit control does; Qt's would put
+// the caret at the end and show the end of a long text.
+void TEdit::SetText(std::string_view text) {
+  auto* e = static_cast<QLineEdit*>(widget_);
+  e->setText(ToQ(text));
+  e->setCursorPosition(0);
+}
 std::string TEdit::Text() const { return FromQ(static_cast<QLineEdit*>(widget_)->text()); }
 char32_t TEdit::FirstCharOutsideCodePage() const {
   return FirstNotInCp1251(static_cast<QLineEdit*>(widget_)->text());

@@ -58,6 +58,7 @@ std::int8_t CurX, CurY;
 Byte CurLen, CurDir;
 Str24 TypedWord;
 Byte TypedCount;
+Byte WrongMarksShown;
 Byte EraserOn;
 Byte Kaleidoscope;
 Byte MouseMode;

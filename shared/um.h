@@ -92,6 +92,11 @@ extern std::int8_t CurX, CurY;
 extern Byte CurLen, CurDir;
 extern Str24 TypedWord;
 extern Byte TypedCount;
+// A failed check's marks (the typed letters of its wrong words on the
+// wrong-answer colour) stand on the field: while its message line is up,
+// every redraw paints them again. A selection, typing or a new pattern
+// lets them go.
+extern Byte WrongMarksShown;
 extern Byte EraserOn;
 extern Byte Kaleidoscope;
 extern Byte MouseMode;

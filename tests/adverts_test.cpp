@@ -283,6 +283,52 @@ TEST_F(AdvertsTest, PicturesWithTheSameKeyTakeTurns) {
   EXPECT_FALSE(Form3->Visible());
 }
 
+// A window's properties as the window manager reads and sets them, in
+// xprop's words (X only).
+std::string XProperties(QWidget* w, const std::string& names) {
+  Settle();
+  const std::string cmd = "xprop -id " + std::to_string(w->winId()) + " " + names;
+  std::string out;
+  if (FILE* f = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, f)) out += buf;
+    pclose(f);
+  }
+  return out;
+}
+
+// The advertisement window has only its close box, and with its caption
+// emptied by a picture the desktop shows no placeholder title of its own
+// ("Unnamed Window"): nothing, or the program's name.
+TEST_F(AdvertsTest, AdvertWindowHasOnlyACloseBoxAndNoPlaceholderTitle) {
+  List({"a.bmp       дерев!"});
+  ClickRow(2);
+  ASSERT_EQ(Shown(), "a.bmp");
+  EXPECT_EQ(Form3->Caption(), "");
+  QWidget* w = Form3->Widget();
+  const Qt::WindowFlags f = w->windowFlags();
+  EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(w->minimumSize(), w->maximumSize());
+  if (!OnX11()) return;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 10000));
+  // What the window manager lets the user do with it, and what it shows as
+  // its title (openbox tells both).
+  const std::string actions = XProperties(w, "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
+  EXPECT_EQ(actions.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << actions;
+  EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
+  for (const char* name : {"_NET_WM_NAME", "_NET_WM_VISIBLE_NAME"}) {
+    const std::string title = XProperties(w, name);
+    const bool untitled = title.find("not found") != std::string::npos || title.find("= \"\"") != std::string::npos ||
+                          title.find("=  \n") != std::string::npos || title.find("= \n") != std::string::npos;
+    EXPECT_TRUE(untitled || title.find("= \"Velkor\"") != std::string::npos) << title;
+  }
+  // A caption of its own shows as itself.
+  Form3->SetCaption(W("Реклама"));
+  EXPECT_NE(XProperties(w, "_NET_WM_NAME").find("Реклама"), std::string::npos);
+}
+
 TEST_F(AdvertsTest, PageNumberRule) {
   struct Case {
     const char* name;

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "construction/fill.h"
+#include "construction/slots.h"
 #include "dictionary/charcode.h"
 #include "dictionary/diccorr.h"
 #include "dictionary/dictfile.h"
@@ -29,6 +30,7 @@ class CorrectionTest : public ::testing::Test {
     DictLoaded = 1;
     DictModified = 0;
     DictCurrentIndex = 0;
+    DictCurrentEntry.clear();
     Filling = 0;
     HelpTopic = 0;
     Form5->Edit1.SetText("");
@@ -61,6 +63,33 @@ class CorrectionTest : public ::testing::Test {
     Form5->Edit2.SetText(W(clue));
   }
   static std::string Clue() { return U(Form5->Edit2.Text()); }
+  // A dictionary file's bytes for entries given in UTF-8.
+  static std::string Encode(const std::vector<std::string>& entries) {
+    std::string bytes;
+    for (const std::string& e : entries) {
+      for (char ch : W(e.c_str())) bytes.push_back(static_cast<char>(EncodeChar(ch)));
+      bytes.push_back('\0');
+    }
+    bytes.push_back('\0');
+    return bytes;
+  }
+  // The entries of a dictionary file, in UTF-8; "?" for a code that is no
+  // symbol's.
+  static std::vector<std::string> Decode(const std::string& bytes) {
+    std::vector<std::string> entries;
+    std::string entry;
+    for (char b : bytes) {
+      if (b == '\0') {
+        if (entry.empty()) break;
+        entries.push_back(U(entry));
+        entry.clear();
+        continue;
+      }
+      const int c = DecodeCode(static_cast<std::uint8_t>(b & 0x7F));
+      entry.push_back(c < 0 ? '?' : static_cast<char>(c));
+    }
+    return entries;
+  }
   ScratchFolder dir;
 };
 
@@ -160,15 +189,74 @@ TEST_F(CorrectionTest, AddThenCorrectTheNewEntry) {
   EXPECT_EQ(U(Form5->Label1.Caption()), "6 слов");
 }
 
-TEST_F(CorrectionTest, BlankInAnswerStartsTheClue) {
-  SetStore({"кот мяу"});
-  Fields("два слова", "подсказка");
-  Key(Qt::Key_F2);
-  EXPECT_EQ(U(DictEntries[2]), "два слова подсказка");
-  Fields("два", "");
-  Key(Qt::Key_F5);
-  EXPECT_EQ(DictCurrentIndex, 2);
-  EXPECT_EQ(Clue(), "слова подсказка");
+// Answers are typed in the main window in small Russian letters: the
+// window stores capitals small, as it shows in the field, and refuses a
+// character that typing cannot give, naming it, with nothing stored.
+TEST_F(CorrectionTest, AnswersAreTypable) {
+  struct Case { const char* answer; const char* stored; const char* refused; } cases[] = {
+      {"Москва", "москва", nullptr},
+      {"ЁЛКА", "елка", nullptr},
+      {"ту154", nullptr, "Знак «1»"},
+      {"два слова", nullptr, "Пробел"},
+      {"северо-запад", nullptr, "Знак «-»"},
+      {"кто?", nullptr, "Знак «?»"},
+  };
+  for (const Case& c : cases) {
+    for (Qt::Key key : {Qt::Key_F2, Qt::Key_F4}) {
+      SCOPED_TRACE(std::string(c.answer) + (key == Qt::Key_F2 ? " add" : " correct"));
+      SetStore({"кот мяу", "дом здание"});
+      Fields("дом", "");
+      Key(Qt::Key_F5);
+      ASSERT_EQ(DictCurrentIndex, 2);
+      DictModified = 0;
+      Fields(c.answer, "Подсказка 2");
+      ModalAnswerer answer(c.refused ? 5000 : 300);
+      answer.Press("OK");
+      Key(key);
+      const std::size_t place = key == Qt::Key_F2 ? 3 : 2;
+      if (c.stored) {
+        EXPECT_TRUE(answer.Texts.empty());
+        ASSERT_EQ(DictCount, place);
+        EXPECT_EQ(U(DictEntries[place]), std::string(c.stored) + " Подсказка 2");
+        EXPECT_EQ(U(Form5->Edit1.Text()), c.stored);
+        EXPECT_EQ(DictModified, 1);
+        // Found again by what the field shows.
+        Fields(c.stored, "");
+        Key(Qt::Key_F5);
+        EXPECT_EQ(DictCurrentIndex, static_cast<int>(place));
+      } else {
+        ASSERT_EQ(answer.Texts.size(), 1u);
+        EXPECT_EQ(answer.Texts[0], std::string(c.refused) +
+                                       " нельзя вписать в ответ: ответ набирают только русскими буквами, "
+                                       "без пробелов, цифр и знаков");
+        EXPECT_EQ(Store(), (std::vector<std::string>{"кот мяу", "дом здание"}));
+        EXPECT_EQ(DictModified, 0);
+        EXPECT_EQ(U(Form5->Edit1.Text()), c.answer);
+      }
+    }
+  }
+}
+
+// A found entry's clue field shows the clue from its beginning, however
+// long it is: the caret stands before its first character, at the field's
+// left edge.
+TEST_F(CorrectionTest, FoundClueShowsFromItsBeginning) {
+  const std::string clue =
+      "иносказание, в котором отвлеченная мысль выражена в образе: пример, притча, аллегория, парабола";
+  SetStore({("намек " + clue).c_str(), "кот мяу"});
+  auto* field = qobject_cast<QLineEdit*>(Form5->Edit2.Widget());
+  ASSERT_TRUE(field);
+  for (Qt::Key k : {Qt::Key_F5, Qt::Key_F6}) {
+    SCOPED_TRACE(k == Qt::Key_F5 ? "F5" : "F6");
+    Fields("намек", "");
+    DictCurrentIndex = 0;
+    Key(k);
+    ASSERT_EQ(Clue(), clue);
+    ASSERT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width()) << "a clue too short";
+    Settle();
+    EXPECT_EQ(field->cursorPosition(), 0);
+    EXPECT_LT(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 10);
+  }
 }
 
 TEST_F(CorrectionTest, EntriesCutAt128) {
@@ -216,7 +304,6 @@ TEST_F(CorrectionTest, NoCurrentEntryTouchesNothing) {
          ModalAnswerer none(1000);
          Key(Qt::Key_F8);
        }},
-      {"a smaller dictionary since", [] { DictCurrentIndex = 7; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -460,7 +547,9 @@ TEST_F(CorrectionTest, CharactersOutsideTheCodeAreRefused) {
       {"кот", "сказал: \"мяу\"", "«:»"},     // the first one is named
   };
   SetStore({"кот мяу"});
-  DictCurrentIndex = 1;
+  Fields("кот", "");
+  Key(Qt::Key_F5);
+  ASSERT_EQ(DictCurrentIndex, 1);
   for (const auto& c : cases) {
     for (Qt::Key key : {Qt::Key_F2, Qt::Key_F4}) {
       SCOPED_TRACE(std::string(c.answer) + " " + c.clue + (key == Qt::Key_F2 ? " add" : " correct"));
@@ -490,6 +579,86 @@ TEST_F(CorrectionTest, CharactersOutsideTheCodeAreRefused) {
   Key(Qt::Key_F2);
   EXPECT_TRUE(none.Texts.empty());
   EXPECT_EQ(DictCount, 2);
+}
+
+// F4 and F8 act on the entry the window found, wherever it stands now: a
+// build moves the entries it used to the end of the store, and choosing
+// another dictionary replaces the store; the entry is found again by its
+// text, or, when the store no longer holds it, nothing changes and the
+// window says so. The file written at the close tells what changed.
+TEST_F(CorrectionTest, CorrectAndDeleteFollowTheFoundEntry) {
+  // The other dictionary holds it at another place, behind the one it had.
+  const std::vector<std::string> other = {"дом здание", "лес деревья", "кит зверь", "намек подсказка"};
+  enum Change { kRotation, kSwitchWithIt, kSwitchWithout };
+  struct Case {
+    const char* name;
+    Change change;
+    Qt::Key key;
+    std::vector<std::string> written;  // the file at the close
+    const char* message;
+  } cases[] = {
+      {"F4 after a build", kRotation, Qt::Key_F4,
+       {"намек вопрос с подсказкой", "увеличение рост", "дом здание", "слово Единица речи", "книга Ее читают",
+        "сук Ветка дерева", "оси Линии вращения", "оса Жалящее насекомое"},
+       nullptr},
+      {"F8 after a build", kRotation, Qt::Key_F8,
+       {"увеличение рост", "дом здание", "слово Единица речи", "книга Ее читают", "сук Ветка дерева",
+        "оси Линии вращения", "оса Жалящее насекомое"},
+       nullptr},
+      {"F4 in another dictionary that has it", kSwitchWithIt, Qt::Key_F4,
+       {"дом здание", "лес деревья", "кит зверь", "намек вопрос с подсказкой"}, nullptr},
+      {"F8 in another dictionary that has it", kSwitchWithIt, Qt::Key_F8,
+       {"дом здание", "лес деревья", "кит зверь"}, nullptr},
+      {"F4 in another dictionary without it", kSwitchWithout, Qt::Key_F4,
+       {"дом здание", "лес деревья", "кит зверь"}, "Слово намек не найдено: найдите его снова (F5)"},
+      {"F8 in another dictionary without it", kSwitchWithout, Qt::Key_F8,
+       {"дом здание", "лес деревья", "кит зверь"}, "Слово намек не найдено: найдите его снова (F5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DictFileName = "t.dct";
+    dir.Write("data/t.dct", "");
+    SetStore({"слово Единица речи", "книга Ее читают", "намек подсказка", "увеличение рост", "сук Ветка дерева",
+              "оси Линии вращения", "оса Жалящее насекомое", "дом здание"});
+    DictModified = 0;
+    Fields("намек", "");
+    Key(Qt::Key_F5);
+    ASSERT_EQ(DictCurrentIndex, 3);
+    if (c.change == kRotation) {
+      // The words of the small crossword placed from the store, which
+      // the end of the fill then moves behind the others.
+      MakeSmallCrossword();
+      Form1->Grid1.SetCells(1, 1, W(" Ее читают"));  // the file code has no ё
+      MoveUsedWordsToEnd();
+      ASSERT_NE(U(DictEntries[3]), "намек подсказка");
+    } else {
+      std::vector<std::string> entries = other;
+      if (c.change == kSwitchWithout) entries.pop_back();
+      dir.Write("data/u.dct", Encode(entries));
+      ModalAnswerer answer;
+      answer.FileName("u.dct");
+      answer.Press("OK");  // a small dictionary
+      Form1->SpeedButton14Click();
+      ASSERT_EQ(DictFileName, "u.dct");
+      EXPECT_EQ(U(Form5->Caption()), "Корректировка словаря u.dct");
+    }
+    Fields("намек", "вопрос с подсказкой");
+    {
+      ModalAnswerer answer;
+      answer.Press("OK");
+      Key(c.key);
+      if (c.message) {
+        ASSERT_EQ(answer.Texts.size(), 1u);
+        EXPECT_EQ(answer.Texts[0], c.message);
+      } else {
+        EXPECT_TRUE(answer.Texts.empty());
+      }
+    }
+    ASSERT_TRUE(Form1->FormClose());
+    const std::vector<std::string> written = Decode(dir.Read("data/" + DictFileName.str()));
+    EXPECT_EQ(written, c.written);
+  }
+  DictFileName = "t.dct";
 }
 
 // The fill finds its entries through the store's lists by answer length:

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QTest>
 #include <cstdlib>
 #include <map>
 #include <set>
 
+#include "dictionary/charcode.h"
+#include "files/crosswordfile.h"
 #include "mainwindow/drawing.h"
 #include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
@@ -169,27 +173,197 @@ TEST_F(SolvingTest, LettersOffWhileSettingsPanelOrEdit1) {
   EXPECT_EQ(TypedCount, 1);
 }
 
-TEST_F(SolvingTest, CheckWithWrongWords) {
+// Answers with three wrong words: one missing, сок of full length in place
+// of сук, and ос, too short; the status line shows `clue`.
+// Nothing is redrawn after the answers are set, as after F12.
+void TypeThreeWrongWords(const std::string& clue) {
+  Form1->Grid1.SetCells(1, 0, clue);
+  ShowSelectedClue(0);
+  Settle();
   RevealAllWords();
   WordInput[2].clear();
   WordInput[3] = W("сок");
   WordInput[5] = W("ос");
+}
+
+// A box on an empty cell of the field, which only a repaint of the whole
+// field takes away.
+void LayRepaintWitness() {
+  Form1->Paint.Canvas.Brush.Color = clRed;
+  CellBox(6, 1);
+}
+
+// The check marks the typed letters of wrong words, also a wrong answer of
+// full length, and the marks stay while the message line is up. A status
+// line longer than the message leaves part of its place to the form's own
+// surface when it gives way to the message line: that part is repainted,
+// and the repaint of the field keeps the marks.
+TEST_F(SolvingTest, CheckWithWrongWords) {
+  struct Case { const char* name; std::string clue; bool mustRepaint; } cases[] = {
+      {"short clue", W(" Единица речи"), false},
+      {"long clue", " " + std::string(100, W("ж")[0]), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeSmallCrossword();
+    TypeThreeWrongWords(c.clue);
+    LayRepaintWitness();
+    ModalAnswerer none;
+    PressKey(Qt::Key_Return);
+    const bool repainted = ShownColour(6, 1) != clRed;
+    if (c.mustRepaint) EXPECT_TRUE(repainted) << "the message line took the status line's place without a repaint";
+    EXPECT_EQ(U(Form1->Label2.Caption()), "Не угадано 3 сл.");
+    EXPECT_TRUE(Form1->Label2.Visible());
+    EXPECT_FALSE(Form1->Label1.Visible());
+    EXPECT_EQ(ShownColour(0, 1), WrongEntryColor);  // сок: its second cell
+    EXPECT_EQ(ShownColour(4, 1), WrongEntryColor);  // ос: its second cell
+    EXPECT_EQ(ShownColour(1, 2), WordCellColor);    // книга, nothing typed: not marked
+    // The check leaves right words alone: слово keeps the highlight over
+    // what was on screen; a repaint shows its answer, typed in full.
+    EXPECT_EQ(ShownColour(1, 0), (repainted ? FoundWordColor : WordCellColor) ^ clPurple);
+    EXPECT_EQ(Rewarded, 0);
+    PressKey(Qt::Key_Return);
+    EXPECT_FALSE(Form1->Label2.Visible());
+    EXPECT_TRUE(Form1->Label1.Visible());
+    Settle();
+  }
+}
+
+// Whatever repaints the window while the check's message line is up, the
+// field shows the check's marks again, over the typed answers and the
+// highlight. A box laid on an empty cell beforehand tells that the field
+// was painted anew.
+TEST_F(SolvingTest, RepaintsKeepTheCheckMarks) {
+  QWidget* window = Form1->Widget();
+  QWidget* field = Form1->Paint.Widget();
+  struct Case { const char* name; bool needsX; std::function<void()> repaint; } cases[] = {
+      {"the window repainted", false, [&] { Form1->Invalidate(); }},
+      {"another window over the field", true,
+       [&] {
+         QWidget cover(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+         cover.setGeometry(QRect(field->mapToGlobal(QPoint(0, 0)), QSize(120, 60)));
+         cover.show();
+         ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover, 10000));
+         Settle();
+         cover.hide();
+       }},
+      {"minimised and restored", true,
+       [&] {
+         // The window is minimised once the window manager has taken it
+         // off the screen, and restored once it is shown there again.
+         window->showMinimized();
+         QElapsedTimer t;
+         t.start();
+         while (t.elapsed() < 5000 && window->windowHandle()->isExposed()) Pump(20);
+         ASSERT_FALSE(window->windowHandle()->isExposed());
+         window->showNormal();
+         window->activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+         ASSERT_TRUE(QTest::qWaitForWindowActive(window, 10000));
+         Form1->Grid1.SetFocus();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsX && !OnX11()) continue;  // only a window system covers or minimises a window
+    MakeSmallCrossword();
+    TypeThreeWrongWords(W(" Единица речи"));
+    ModalAnswerer none;
+    PressKey(Qt::Key_Return);
+    ASSERT_TRUE(Form1->Label2.Visible());
+    ASSERT_EQ(ShownColour(0, 1), WrongEntryColor);
+    LayRepaintWitness();
+    ASSERT_EQ(ShownColour(6, 1), clRed);
+    c.repaint();
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(ShownColour(6, 1), FieldColor) << "the field was not painted anew";
+    EXPECT_TRUE(Form1->Label2.Visible());
+    EXPECT_EQ(ShownColour(0, 1), WrongEntryColor);  // сок
+    EXPECT_EQ(ShownColour(0, 2), WrongEntryColor);  // сок: its last cell, crossed by книга
+    EXPECT_EQ(ShownColour(4, 1), WrongEntryColor);  // ос
+    EXPECT_EQ(ShownColour(1, 2), WordCellColor);    // книга, nothing typed
+    EXPECT_EQ(ShownColour(1, 0), FoundWordColor ^ clPurple);  // слово, right, selected
+    PressKey(Qt::Key_Escape);
+  }
+}
+
+// The marks go with the result, and with a new selection or typing, which
+// the field then shows instead: a repaint afterwards paints сок, of full
+// length, in the found colour again.
+TEST_F(SolvingTest, CheckMarksGoWithTheResult) {
+  struct Case { const char* name; std::function<void()> act; bool messageStays; } cases[] = {
+      {"Enter", [] { PressKey(Qt::Key_Return); }, false},
+      {"Esc", [] { PressKey(Qt::Key_Escape); }, false},
+      {"F12", [] { PressKey(Qt::Key_F12); }, false},
+      {"another word selected", [] { Form1->Grid1.SetRow(1); }, true},
+      {"the same word selected on the field",
+       [] {
+         MouseMode = 1;  // a single press selects, as after the window's creation
+         QTest::mouseClick(Form1->Paint.Widget(), Qt::LeftButton, {}, QPoint(8, 8));
+       },
+       true},
+      {"a letter typed", [] { TypeText(QString::fromUtf8("с")); }, true},
+      {"the answer deleted", [] { PressKey(Qt::Key_Delete); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeSmallCrossword();
+    TypeThreeWrongWords(W(" Единица речи"));
+    ModalAnswerer none;
+    PressKey(Qt::Key_Return);
+    ASSERT_EQ(ShownColour(0, 1), WrongEntryColor);
+    c.act();
+    Form1->Invalidate();
+    EXPECT_EQ(Form1->Label2.Visible(), c.messageStays);
+    EXPECT_EQ(ShownColour(0, 1), FoundWordColor);
+    PressKey(Qt::Key_Escape);
+  }
+}
+
+// A crossword file from a dictionary made elsewhere may hold capitals in
+// its answers; typing gives small letters, and the check takes them as the
+// same letters.
+TEST_F(SolvingTest, AnswersWithCapitalsAreSolvedByTyping) {
+  CopyPictures();
+  for (const char* sound : {"snd/e1.wav", "snd/e5.wav", "snd/e6.wav"}) dir.Write(sound, AssetBytes(sound));
+  struct Word { int x, y, len, dir, number; const char* text; } words[] = {
+      {1, 1, 3, 0, 1, "Дом Жилище"},
+      {1, 3, 3, 0, 3, "бах Композитор"},
+      {1, 1, 3, 1, 1, "ДУБ Дерево"},
+      {3, 1, 3, 1, 2, "мох Растет на севере"},
+  };
+  std::string bytes;
+  for (const Word& w : words) {
+    bytes += std::string{static_cast<char>(w.x), static_cast<char>(w.y), static_cast<char>(w.len),
+                         static_cast<char>(w.dir), static_cast<char>(w.number)};
+    for (char ch : W(w.text)) bytes.push_back(static_cast<char>(EncodeChar(ch)));
+    bytes.push_back(static_cast<char>(kEndCode));
+  }
+  dir.Write("data/9.vk", bytes);
+  CrosswordFileName = "9.vk";
+  LoadCrossword();
+  ASSERT_EQ(WordCount, 4);
+  ASSERT_EQ(U(WordText[1]), "Дом");
+  Form1->Grid1.SetFocus();
+  const char* typed[] = {"дом", "бах", "дуб", "мох"};
+  for (int row = 0; row < 4; ++row) {
+    Form1->Grid1.SetRow(row);
+    TypeText(QString::fromUtf8(typed[row]));
+    ASSERT_EQ(U(WordInput[row + 1]), typed[row]);
+  }
   ModalAnswerer none;
   PressKey(Qt::Key_Return);
-  EXPECT_EQ(U(Form1->Label2.Caption()), "Не угадано 3 сл.");
-  EXPECT_TRUE(Form1->Label2.Visible());
-  EXPECT_FALSE(Form1->Label1.Visible());
-  // The typed letters of wrong words lie on the wrong-answer colour, also
-  // for a wrong answer of full length, and stay so once the message line
-  // has been painted: the repaint beside the field does not redraw it.
-  EXPECT_EQ(ShownColour(0, 1), WrongEntryColor);  // сок: its second cell
-  EXPECT_EQ(ShownColour(4, 1), WrongEntryColor);  // ос: its first cell
-  // Right words are not redrawn: слово keeps the highlight of the selection.
-  EXPECT_EQ(ShownColour(1, 0), WordCellColor ^ clPurple);
-  EXPECT_EQ(Rewarded, 0);
+  EXPECT_FALSE(Form1->Label2.Visible()) << U(Form1->Label2.Caption());
+  EXPECT_EQ(Rewarded, 1);
+  EXPECT_TRUE(Form1->Image2.Visible());
+  EXPECT_TRUE(none.Texts.empty());
   PressKey(Qt::Key_Return);
-  EXPECT_FALSE(Form1->Label2.Visible());
-  EXPECT_TRUE(Form1->Label1.Visible());
+  // A wrong letter stays wrong in either case.
+  WordInput[3] = W("дуп");
+  Rewarded = 0;
+  PressKey(Qt::Key_Return);
+  EXPECT_EQ(U(Form1->Label2.Caption()), "Не угадано 1 сл.");
+  PressKey(Qt::Key_Return);
 }
 
 TEST_F(SolvingTest, RewardScorePictureAndFurtherEnters) {
