@@ -625,11 +625,20 @@ TEST_F(FillTest, StopFromAPlacementEndsTheFill) {
 }
 
 // A stop request from an event handled inside the fill: a timer that fires at
-// the fill's first dispatch of events.
+// the fill's first dispatch of events. Every placement takes a millisecond of
+// work, so the fill lasts until it dispatches however fast its scan is; the
+// timer belongs to an object of the test, so that a timer the fill never
+// reached dies with the test instead of stopping the next one's fill.
 TEST_F(FillTest, StopFromAnEventEndsTheFill) {
   PrepareCombThatNeverFills();
+  onPlace = [](int) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  };
+  QObject owner;
   bool fired = false;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, &owner, [&] {
     fired = true;
     Filling = 0;
   });
