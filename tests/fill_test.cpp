@@ -261,7 +261,9 @@ TEST_F(FillTest, RepeatedScansTakeTheFirstFittingEntryInStoreOrder) {
         WordDictIndex[k] = 0;
         TryFitWord(k, start);
         ASSERT_EQ(WordDictIndex[k], want) << when << ", from " << start << ", time " << time;
-        if (want) EXPECT_EQ(WordText[k].str(), DictEntries[want].str().substr(0, 3)) << when;
+        if (want) {
+          EXPECT_EQ(WordText[k].str(), DictEntries[want].str().substr(0, 3)) << when;
+        }
       }
   };
   SetDictionary(store);

@@ -85,9 +85,11 @@ std::string LengthListsDiffer() {
     for (int p = DictLengthFirst[len]; p < DictLengthFirst[len + 1]; ++p) have.push_back(DictByLength[p]);
     if (want != have) {
       std::string s = "length " + std::to_string(len) + ": the store has";
-      for (int i : want) s += " " + std::to_string(i);
+      // Appended in two steps: a literal followed by a temporary string makes
+      // GCC 12 warn of an overlapping copy that cannot happen (-Wrestrict).
+      for (int i : want) s.append(" ").append(std::to_string(i));
       s += ", the list";
-      for (int i : have) s += " " + std::to_string(i);
+      for (int i : have) s.append(" ").append(std::to_string(i));
       return s;
     }
     // The packed answers, read where the fill reads them.
