@@ -181,7 +181,8 @@ TEST_F(AdvertsTest, ReaderKeepsTheColumnsAndSkipsComments) {
 TEST_F(AdvertsTest, ReaderKeepsAtMost128Entries) {
   std::string text;
   for (int i = 1; i <= 200; ++i) {
-    std::string field = "n" + std::to_string(i) + ".bmp";
+    std::string field = "n";
+    field += std::to_string(i) + ".bmp";
     field.resize(12, ' ');
     text += "{ c\r\n" + field + "k" + std::to_string(i) + "!\r\n";
   }
@@ -436,7 +437,10 @@ TEST_F(AdvertsTest, FieldSelectionShowsAdvertsAlsoWithoutACrossword) {
 TEST_F(AdvertsTest, ShippedListAndFiles) {
   const std::string rek = SourceDir() + "/assets/rek";
   std::vector<std::string> files = {"rek.dat", "slova.jpg", "slova2.gif", "bukvy.bmp", "klip.mpg"};
-  for (int n = 200; n <= 209; ++n) files.push_back("r" + std::to_string(n) + ".htm");
+  for (int n = 200; n <= 209; ++n) {
+    const std::string number = std::to_string(n);
+    files.push_back("r" + number + ".htm");
+  }
   for (const std::string& f : files)
     ASSERT_TRUE(QFile::copy(QString::fromStdString(rek + "/" + f), QString::fromStdString(dir.Path() + "/rek/" + f))) << f;
   LoadAdverts();
@@ -501,7 +505,8 @@ int ModelChoice(const std::vector<ModelEntry>& list, const std::string& text) {
     for (;;) {
       const std::size_t bang = rest.find('!');
       if (bang == std::string::npos) break;
-      if (text.find(" " + rest.substr(0, bang)) != std::string::npos) return static_cast<int>(n) + 1;
+      const std::string key = rest.substr(0, bang);
+      if (text.find(" " + key) != std::string::npos) return static_cast<int>(n) + 1;
       rest = rest.substr(bang + 1);
       if (rest.size() < 4) break;
     }
@@ -758,7 +763,9 @@ TEST_F(AdvertsTest, ClipWindowOpensBesideTheMainWindowAndItsCloseBoxStopsTheClip
     player->pause();
     QWidget* window = Form1->MediaPlayer1.VideoWindow();
     ASSERT_NE(window, nullptr);
-    if (OnX11()) ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    if (OnX11()) {
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    }
     ASSERT_TRUE(window->isVisible());
     // It takes the size of the clip's picture with the first frame.
     for (int waited = 0; window->size() != QSize(160, 120) && waited < 5000; waited += 20) Pump(20);
@@ -812,7 +819,9 @@ TEST_F(AdvertsTest, ClipWhoseStreamFailsClosesItsWindow) {
                      if (!f.isValid() || held) return;
                      held = true;
                      QPointer<QMediaPlayer> p = player;
-                     QTest::qWaitFor([&] { return !p || p->error() != QMediaPlayer::NoError; }, 10000);
+                     // Whether the failure came is judged below, by the player's error.
+                     static_cast<void>(
+                         QTest::qWaitFor([&] { return !p || p->error() != QMediaPlayer::NoError; }, 10000));
                    });
   for (int waited = 0; window->isVisible() && waited < 10000; waited += 20) Pump(20);
   ASSERT_TRUE(held);

@@ -220,8 +220,10 @@ TEST(CanvasTest, TextOutDrawsWhatDrawingTheTextThereDraws) {
           std::string d;
           for (int y = 0; y < kTH && d.empty(); ++y)
             for (int x = 0; x < kTW && d.empty(); ++x)
-              if ((got.pixel(x, y) & 0xFFFFFF) != (want.pixel(x, y) & 0xFFFFFF))
-                d = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+              if ((got.pixel(x, y) & 0xFFFFFF) != (want.pixel(x, y) & 0xFFFFFF)) {
+                const std::string place = std::to_string(x) + ", " + std::to_string(y);
+                d = "(" + place + ")";
+              }
           EXPECT_EQ(d, "");
         }
         canvas.Attach(nullptr, nullptr);
@@ -278,7 +280,9 @@ TEST(CanvasTest, DeferredDrawingComesBeforeEveryUseOfThePixels) {
     EXPECT_EQ(drawn, 1);
     EXPECT_FALSE(canvas.HasDeferred());
     EXPECT_EQ(canvas.Pen.Color, clRed);
-    if (std::string(k.name) != "a box over it") EXPECT_EQ(canvas.Brush.Color, clBlue);
+    if (std::string(k.name) != "a box over it") {
+      EXPECT_EQ(canvas.Brush.Color, clBlue);
+    }
     canvas.Pixel(5, 5);
     EXPECT_EQ(drawn, 1) << "drawn again";
     canvas.Attach(nullptr, nullptr);

@@ -20,25 +20,12 @@
 #include "mainwindow/drawing.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/support.h"
 
 namespace {
 
 using Rows = std::vector<std::string>;
-
-// A pattern on a field of 21 cells: '#' an empty pattern cell, '.' no cell,
-// any other character a pattern cell holding that letter.
-void DrawPattern(const Rows& rows) {
-  FieldCols = FieldRows = 21;
-  ClearCrossword();
-  for (std::size_t y = 0; y < rows.size(); ++y)
-    for (std::size_t x = 0; x < rows[y].size(); ++x) {
-      char c = rows[y][x];
-      if (c == '.') continue;
-      CellKind[x][y] = 1;
-      if (c != '#') CellLetter[x][y] = c;
-    }
-}
 
 // Analyses the pattern and empties the answers, as a build does before it
 // fills.
@@ -274,7 +261,9 @@ TEST_F(FillTest, RepeatedScansTakeTheFirstFittingEntryInStoreOrder) {
         WordDictIndex[k] = 0;
         TryFitWord(k, start);
         ASSERT_EQ(WordDictIndex[k], want) << when << ", from " << start << ", time " << time;
-        if (want) EXPECT_EQ(WordText[k].str(), DictEntries[want].str().substr(0, 3)) << when;
+        if (want) {
+          EXPECT_EQ(WordText[k].str(), DictEntries[want].str().substr(0, 3)) << when;
+        }
       }
   };
   SetDictionary(store);

@@ -259,6 +259,7 @@ TEST_F(FrameTest, KeyTableThroughTheWindow) {
   ScratchFolder dir;
   dir.Write("pic/vk.htm", "<html></html>");
   struct Case {
+    const char* name;                     // the key as the user knows it
     int key;
     const char* seen;                     // a modal window expected, or null
     std::function<bool()> done;           // the operation's trace
@@ -272,26 +273,26 @@ TEST_F(FrameTest, KeyTableThroughTheWindow) {
            Form1->Caption() != "Velkor" || U(WordInput[1]) != "сл" || !WordInput[2].empty() || HasCrossword != 1;
   };
   const Case cases[] = {
-      {Qt::Key_F1, nullptr, [&] {
+      {"F1", Qt::Key_F1, nullptr, [&] {
          return opened && opened->Urls.size() == 1 &&
                 opened->Urls[0].toLocalFile().toStdString() == dir.Path() + "/pic/vk.htm";
        }},
-      {Qt::Key_F2, "Сохранение кроссворда в файле", [] { return true; }},
-      {Qt::Key_F3, "Загрузка кроссворда из файла", [] { return true; }},
-      {Qt::Key_F4, nullptr, [] { return EraserOn == 1; }},
-      {Qt::Key_F5, "Velkor: File not found.", [] { return true; }},
-      {Qt::Key_F6, nullptr, [] { return Filling == 0; }},
-      {Qt::Key_F7, "Velkor: File not found.", [] { return true; }},
-      {Qt::Key_F8, nullptr, [] { return U(Form1->Caption()) == "Чисто поле"; }},
-      {Qt::Key_F9, nullptr, [] { return AnswersShown == 1; }},
-      {Qt::Key_F10, nullptr, [] { return PatternModified == 1 && WordCount != 5; }},
-      {Qt::Key_F11, nullptr, anyTrace, false},
-      {Qt::Key_F12, nullptr, [] { return WordInput[2] == WordText[2]; }},
-      {Qt::Key_Delete, nullptr, [] { return WordInput[1].empty(); }},
+      {"F2", Qt::Key_F2, "Сохранение кроссворда в файле", [] { return true; }},
+      {"F3", Qt::Key_F3, "Загрузка кроссворда из файла", [] { return true; }},
+      {"F4", Qt::Key_F4, nullptr, [] { return EraserOn == 1; }},
+      {"F5", Qt::Key_F5, "Velkor: File not found.", [] { return true; }},
+      {"F6", Qt::Key_F6, nullptr, [] { return Filling == 0; }},
+      {"F7", Qt::Key_F7, "Velkor: File not found.", [] { return true; }},
+      {"F8", Qt::Key_F8, nullptr, [] { return U(Form1->Caption()) == "Чисто поле"; }},
+      {"F9", Qt::Key_F9, nullptr, [] { return AnswersShown == 1; }},
+      {"F10", Qt::Key_F10, nullptr, [] { return PatternModified == 1 && WordCount != 5; }},
+      {"F11", Qt::Key_F11, nullptr, anyTrace, false},
+      {"F12", Qt::Key_F12, nullptr, [] { return WordInput[2] == WordText[2]; }},
+      {"Delete", Qt::Key_Delete, nullptr, [] { return WordInput[1].empty(); }},
   };
   for (bool inEdit1 : {false, true}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::to_string(c.key - Qt::Key_F1 + 1) + (inEdit1 ? " in Edit1" : ""));
+      SCOPED_TRACE(std::string(c.name) + (inEdit1 ? " in Edit1" : ""));
       MakeSmallCrossword();
       Form1->SetCaption("Velkor");
       EraserOn = 0;

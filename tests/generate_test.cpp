@@ -120,8 +120,9 @@ TEST_F(GenerateTest, PatternsAreSymmetricAndAnalysed) {
   EXPECT_GT(classified, 300);
 }
 
-// Patterns worked out for fixed seeds by tools/model_patterns.py, a model of
-// its own written from the description of the generation:
+// Patterns worked out for fixed seeds by tools/model_patterns.py, which
+// computes the generation step by step in its own code (random numbers,
+// pairs, mirror passes, slots, thinning), apart from the program's:
 //   21 cells, seed 3: pairs placed after the 100th attempt, and a word
 //     placed 2 cells past the end of another (the least spacing);
 //   37 cells, seed 305: 16 pairs, 128 words before the thinning, the most

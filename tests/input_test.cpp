@@ -149,7 +149,9 @@ TEST(KeyDelivery, AFilterInstalledDuringTheHandlerDoesNotRepeatThePress) {
       QApplication::sendEvent(target, &press);
     }
     EXPECT_EQ(form.keys.size(), 3u);
-    if (c.key == Qt::Key_A) EXPECT_EQ(form.chars, "aaa");
+    if (c.key == Qt::Key_A) {
+      EXPECT_EQ(form.chars, "aaa");
+    }
   }
   form.filters.clear();
   form.Widget()->hide();

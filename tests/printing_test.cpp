@@ -189,6 +189,22 @@ int CountOf(const QImage& img, QRgb colour, const QRect& area) {
 const QRgb kYellow = qRgb(255, 255, 0), kWhite = qRgb(255, 255, 255), kMaroon = qRgb(128, 0, 0),
            kTeal = qRgb(0, 128, 128);
 
+// The page laid out at the 300 dpi of these tests, in pixels from the
+// printable area's top-left corner. The printout works every distance out
+// from the resolution and rounds it to a pixel:
+constexpr int kMargin = 30;       // 0.1 inch: the grid's and the across column's left edge
+constexpr int kPageTop = 60;      // 0.2 inch: the title's line, and the first line of a further page
+constexpr int kTitleLeft = 2 * kMargin;
+constexpr int kGridTop = 150;     // 0.5 inch
+constexpr int kCell = 60;         // 0.2 inch a cell
+constexpr int kLine = 46;         // one line of the clues' font: 300 / 6.5 = 46.2
+constexpr int kDownColumn = 1181;  // 100 mm = 3.937 inch = 1181.1: the down column's left edge
+// On the field of 21 rows the tests start with: the grid's foot, the
+// headings' line below it, the first clue line below them.
+constexpr int kGridFoot = kGridTop + 21 * kCell;  // 1410
+constexpr int kHeadingsTop = kGridFoot + kLine;   // 1456
+constexpr int kFirstClueTop = kHeadingsTop + kLine;  // 1502
+
 // The headings of the two lists, on the first page and on the pages that
 // continue them.
 bool IsHeading(const std::string& line) {
@@ -256,7 +272,7 @@ class PrintingTest : public ::testing::Test {
   // no line fell below the printable area. Returns the number of pages.
   int ReadColumns(const std::string& pdf, ColumnText& across, ColumnText& down) {
     const QPointF m = Margin();
-    const int L = 30, X2 = 1181, B = FieldRows * 60 + 150;
+    const int L = kMargin, X2 = kDownColumn, B = FieldRows * kCell + kGridTop;
     const auto words = PdfWords(pdf);
     int pages = 0;
     for (const PdfWord& w : words) pages = std::max(pages, w.page);
@@ -322,13 +338,14 @@ TEST_F(PrintingTest, PageOfASmallCrossword) {
 
   // The frame filled with the field colour, inside its one-pixel outline.
   const QRect frame = BoxOf(page, kYellow);
-  EXPECT_NEAR(frame.left(), 30 + 1 + m.x(), 1.5);
-  EXPECT_NEAR(frame.top(), 150 + 1 + m.y(), 1.5);
-  EXPECT_NEAR(frame.right(), 1290 - 2 + m.x(), 1.5);
-  EXPECT_NEAR(frame.bottom(), 1410 - 2 + m.y(), 1.5);
+  EXPECT_NEAR(frame.left(), kMargin + 1 + m.x(), 1.5);
+  EXPECT_NEAR(frame.top(), kGridTop + 1 + m.y(), 1.5);
+  EXPECT_NEAR(frame.right(), kMargin + 21 * kCell - 2 + m.x(), 1.5);
+  EXPECT_NEAR(frame.bottom(), kGridFoot - 2 + m.y(), 1.5);
   // Word cells white, empty cells in the field colour.
   auto centre = [&](int cx, int cy) {
-    return page.pixel(static_cast<int>(30 + 60 * cx + 30 + m.x()), static_cast<int>(150 + 60 * cy + 30 + m.y()));
+    return page.pixel(static_cast<int>(kMargin + kCell * cx + kCell / 2 + m.x()),
+                      static_cast<int>(kGridTop + kCell * cy + kCell / 2 + m.y()));
   };
   for (int cx = 0; cx < 5; ++cx) {
     EXPECT_EQ(centre(cx, 0), kWhite) << cx;
@@ -339,7 +356,8 @@ TEST_F(PrintingTest, PageOfASmallCrossword) {
   EXPECT_EQ(centre(5, 0), kYellow);
   // Numbers in maroon in the first cells of words only.
   auto cell = [&](int cx, int cy) {
-    return QRect(static_cast<int>(30 + 60 * cx + m.x()) + 2, static_cast<int>(150 + 60 * cy + m.y()) + 2, 56, 56);
+    return QRect(static_cast<int>(kMargin + kCell * cx + m.x()) + 2,
+                 static_cast<int>(kGridTop + kCell * cy + m.y()) + 2, kCell - 4, kCell - 4);
   };
   EXPECT_GT(CountOf(page, kMaroon, cell(0, 0)), 20);
   EXPECT_GT(CountOf(page, kMaroon, cell(2, 0)), 20);
@@ -347,12 +365,16 @@ TEST_F(PrintingTest, PageOfASmallCrossword) {
   EXPECT_EQ(CountOf(page, kMaroon, cell(1, 0)), 0);
   EXPECT_EQ(CountOf(page, kMaroon, cell(2, 2)), 0);
   // The headings in teal, one line below the grid.
-  EXPECT_GT(CountOf(page, kTeal, QRect(static_cast<int>(30 + m.x()), static_cast<int>(1456 + m.y()), 300, 46)), 50);
-  EXPECT_GT(CountOf(page, kTeal, QRect(static_cast<int>(1181 + m.x()), static_cast<int>(1456 + m.y()), 300, 46)), 50);
+  EXPECT_GT(CountOf(page, kTeal,
+                    QRect(static_cast<int>(kMargin + m.x()), static_cast<int>(kHeadingsTop + m.y()), 300, kLine)),
+            50);
+  EXPECT_GT(CountOf(page, kTeal,
+                    QRect(static_cast<int>(kDownColumn + m.x()), static_cast<int>(kHeadingsTop + m.y()), 300, kLine)),
+            50);
 
   // The words and where they stand.
   const auto words = PdfWords(Pdf("page.pdf"));
-  const auto left = PdfLines(words, 0, 1181 + m.x() - 5), right = PdfLines(words, 1181 + m.x() - 5, 1e9);
+  const auto left = PdfLines(words, 0, kDownColumn + m.x() - 5), right = PdfLines(words, kDownColumn + m.x() - 5, 1e9);
   // A clue line begins with its right-aligned number ("  1 "), so its first
   // word stands two blanks (of Liberation Sans at 8 points) right of the
   // line's start.
@@ -361,18 +383,18 @@ TEST_F(PrintingTest, PageOfASmallCrossword) {
     double x, y;
     const char* text;
   };
-  const Want wantLeft[] = {{60, 60, "Кроссворд из файла 3.vk 5 сл"},
-                           {30, 1456, "По горизонтали:"},
-                           {30 + b2, 1502, "1 Единица речи"},
-                           {30 + b2, 1548, "4 Её читают"}};
-  const Want wantRight[] = {{1181, 1456, "По вертикали:"},
-                            {1181 + b2, 1502, "1 Ветка дерева"},
-                            {1181 + b2, 1548, "2 Линии вращения"},
-                            {1181 + b2, 1594, "3 Жалящее насекомое"}};
+  const Want wantLeft[] = {{kTitleLeft, kPageTop, "Кроссворд из файла 3.vk 5 сл"},
+                           {kMargin, kHeadingsTop, "По горизонтали:"},
+                           {kMargin + b2, kFirstClueTop, "1 Единица речи"},
+                           {kMargin + b2, kFirstClueTop + kLine, "4 Её читают"}};
+  const Want wantRight[] = {{kDownColumn, kHeadingsTop, "По вертикали:"},
+                            {kDownColumn + b2, kFirstClueTop, "1 Ветка дерева"},
+                            {kDownColumn + b2, kFirstClueTop + kLine, "2 Линии вращения"},
+                            {kDownColumn + b2, kFirstClueTop + 2 * kLine, "3 Жалящее насекомое"}};
   // The grid's own numbers stand between the title and the headings.
   std::vector<PdfLine> below;
   for (const PdfLine& l : left)
-    if (l.y < 150 + m.y() || l.y > 1410 + m.y()) below.push_back(l);
+    if (l.y < kGridTop + m.y() || l.y > kGridFoot + m.y()) below.push_back(l);
   ASSERT_EQ(below.size(), std::size(wantLeft));
   ASSERT_EQ(right.size(), std::size(wantRight));
   for (std::size_t i = 0; i < below.size(); ++i) {
@@ -386,9 +408,9 @@ TEST_F(PrintingTest, PageOfASmallCrossword) {
     EXPECT_NEAR(right[i].y, wantRight[i].y + m.y(), 4) << wantRight[i].text;
   }
   // Lines of one font lie exactly one line height apart.
-  EXPECT_NEAR(below[3].y - below[2].y, 46, 1);
-  EXPECT_NEAR(below[2].y - below[1].y, 46, 1);
-  EXPECT_NEAR(right[3].y - right[1].y, 92, 1);
+  EXPECT_NEAR(below[3].y - below[2].y, kLine, 1);
+  EXPECT_NEAR(below[2].y - below[1].y, kLine, 1);
+  EXPECT_NEAR(right[3].y - right[1].y, 2 * kLine, 1);
   EXPECT_NEAR(below[1].y, right[0].y, 1);
 }
 
@@ -408,12 +430,12 @@ TEST_F(PrintingTest, GridNumbersStandInTheirCellsCorner) {
   } const wants[] = {{0, 0, "1", blank}, {2, 0, "2", blank}, {4, 0, "12", 0}, {0, 2, "4", blank}};
   std::vector<PdfWord> grid;
   for (const PdfWord& w : PdfWords(Pdf("numbers.pdf")))
-    if (w.y > 150 + m.y() - 5 && w.y < 1410 + m.y()) grid.push_back(w);
+    if (w.y > kGridTop + m.y() - 5 && w.y < kGridFoot + m.y()) grid.push_back(w);
   // 1 is printed twice on one place (слово and сук), which the text of the
   // page holds once: four numbers.
   for (const Want& want : wants) {
     SCOPED_TRACE(want.text);
-    const double x = 30 + 60 * want.cx + 3 + want.lead + m.x(), y = 150 + 60 * want.cy + 1 + m.y();
+    const double x = kMargin + kCell * want.cx + 3 + want.lead + m.x(), y = kGridTop + kCell * want.cy + 1 + m.y();
     int found = 0;
     for (const PdfWord& w : grid) {
       if (w.text != want.text) continue;
@@ -431,7 +453,7 @@ TEST_F(PrintingTest, SolutionViewPrintsAnswerAndHyphen) {
   Form1->Grid1.SetCells(0, 4, "123");
   EXPECT_TRUE(ClickPrint(Pdf("answers.pdf")).empty());
   const auto words = PdfWords(Pdf("answers.pdf"));
-  const double x2 = 1181 + Margin().x();
+  const double x2 = kDownColumn + Margin().x();
   std::vector<std::string> left, right;
   for (const PdfLine& l : PdfLines(words, 0, x2 - 5)) left.push_back(l.text);
   for (const PdfLine& l : PdfLines(words, x2 - 5, 1e9)) right.push_back(l.text);
@@ -446,7 +468,7 @@ TEST_F(PrintingTest, SolutionViewPrintsAnswerAndHyphen) {
   EXPECT_NEAR(last.x, x2, 2);
   // In the grid the number 123 shows as 23.
   bool gridShows23 = false;
-  for (const PdfWord& w : words) gridShows23 |= w.text == "23" && w.y < 1410 + Margin().y();
+  for (const PdfWord& w : words) gridShows23 |= w.text == "23" && w.y < kGridFoot + Margin().y();
   EXPECT_TRUE(gridShows23);
 }
 
@@ -461,23 +483,27 @@ TEST_F(PrintingTest, LayoutFollowsTheStartUpResolution) {
   const QImage page = RenderPage(Pdf("dpi600.pdf"));
   ASSERT_FALSE(page.isNull());
   const QPointF m = Margin();
+  // Every distance twice the one at 300 dpi, each rounded the same way.
+  const int margin = 2 * kMargin, top = 2 * kGridTop, cell = 2 * kCell, line = 2 * kLine;
+  const int foot = top + 19 * cell;  // 2580
   const QRect frame = BoxOf(page, kYellow);
-  EXPECT_NEAR(frame.left(), 60 + 1 + m.x(), 1.5);
-  EXPECT_NEAR(frame.top(), 300 + 1 + m.y(), 1.5);
-  EXPECT_NEAR(frame.width(), 19 * 120 - 2, 1.5);
-  EXPECT_NEAR(frame.height(), 19 * 120 - 2, 1.5);
-  EXPECT_EQ(page.pixel(static_cast<int>(60 + 60 + m.x()), static_cast<int>(300 + 60 + m.y())), kWhite);
-  EXPECT_EQ(page.pixel(static_cast<int>(60 + 180 + m.x()), static_cast<int>(300 + 180 + m.y())), kYellow);
-  const auto lines = PdfLines(PdfWords(Pdf("dpi600.pdf")), 0, 2362 + m.x() - 5);
+  EXPECT_NEAR(frame.left(), margin + 1 + m.x(), 1.5);
+  EXPECT_NEAR(frame.top(), top + 1 + m.y(), 1.5);
+  EXPECT_NEAR(frame.width(), 19 * cell - 2, 1.5);
+  EXPECT_NEAR(frame.height(), 19 * cell - 2, 1.5);
+  EXPECT_EQ(page.pixel(static_cast<int>(margin + cell / 2 + m.x()), static_cast<int>(top + cell / 2 + m.y())), kWhite);
+  EXPECT_EQ(page.pixel(static_cast<int>(margin + cell * 3 / 2 + m.x()), static_cast<int>(top + cell * 3 / 2 + m.y())),
+            kYellow);
+  const auto lines = PdfLines(PdfWords(Pdf("dpi600.pdf")), 0, 2 * kDownColumn + m.x() - 5);
   std::vector<PdfLine> below;
   for (const PdfLine& l : lines)
-    if (l.y > 2580 + m.y()) below.push_back(l);
+    if (l.y > foot + m.y()) below.push_back(l);
   ASSERT_EQ(below.size(), 3u);
   EXPECT_EQ(below[0].text, "По горизонтали:");
   EXPECT_EQ(below[1].text, "1 clue1");
-  EXPECT_NEAR(below[0].x, 60 + m.x(), 2);
-  EXPECT_NEAR(below[0].y, 2580 + 92 + m.y(), 4);
-  EXPECT_NEAR(below[2].y - below[1].y, 92, 1);
+  EXPECT_NEAR(below[0].x, margin + m.x(), 2);
+  EXPECT_NEAR(below[0].y, foot + line + m.y(), 4);
+  EXPECT_NEAR(below[2].y - below[1].y, line, 1);
 }
 
 // A word list that still holds a clue while the word table is empty: the
@@ -539,11 +565,11 @@ TEST_F(PrintingTest, SampleCrosswordPrintsTwoCleanColumns) {
   ReadColumns(Pdf("sample.pdf"), across, down);
   EXPECT_EQ(across.text, ExpectedLines(1, AcrossCount));
   EXPECT_EQ(down.text, ExpectedLines(AcrossCount + 1, WordCount));
-  const double B = FieldRows * 60 + 150;
+  const double B = FieldRows * kCell + kGridTop;
   ASSERT_FALSE(across.lines.empty());
   ASSERT_FALSE(down.lines.empty());
-  EXPECT_NEAR(across.lines[0].y, B + 92 + Margin().y(), 4);
-  EXPECT_NEAR(down.lines[0].y, B + 92 + Margin().y(), 4);
+  EXPECT_NEAR(across.lines[0].y, B + 2 * kLine + Margin().y(), 4);
+  EXPECT_NEAR(down.lines[0].y, B + 2 * kLine + Margin().y(), 4);
 }
 
 // Sixty words with long clues: lines wrap inside their column, a word wider
@@ -572,7 +598,7 @@ TEST_F(PrintingTest, LongCluesWrapAndGoOnToNewPages) {
   // On each page the lines of a column lie one line height apart.
   for (std::size_t i = 1; i < across.lines.size(); ++i)
     if (across.lines[i].page == across.lines[i - 1].page) {
-      EXPECT_NEAR(across.lines[i].y - across.lines[i - 1].y, 46, 1);
+      EXPECT_NEAR(across.lines[i].y - across.lines[i - 1].y, kLine, 1);
     }
   // The second page begins with both headings at the top, then the lines.
   const QPointF m = Margin();
@@ -584,13 +610,17 @@ TEST_F(PrintingTest, LongCluesWrapAndGoOnToNewPages) {
   // a clue begun on page 1.
   EXPECT_EQ(second[0].text.rfind("По горизонтали (продолжение):", 0), 0u) << second[0].text;
   EXPECT_NE(second[0].text.find("По вертикали (продолжение):"), std::string::npos) << second[0].text;
-  EXPECT_NEAR(second[0].y, 60 + m.y(), 4);
+  EXPECT_NEAR(second[0].y, kPageTop + m.y(), 4);
   ASSERT_GT(second.size(), 1u);
-  EXPECT_NEAR(second[1].y, 60 + 46 + m.y(), 4);
+  EXPECT_NEAR(second[1].y, kPageTop + kLine + m.y(), 4);
   const QImage page2 = RenderPage(Pdf("long.pdf"), 2);
   ASSERT_FALSE(page2.isNull());
-  EXPECT_GT(CountOf(page2, kTeal, QRect(static_cast<int>(30 + m.x()), static_cast<int>(60 + m.y()), 300, 46)), 50);
-  EXPECT_GT(CountOf(page2, kTeal, QRect(static_cast<int>(1181 + m.x()), static_cast<int>(60 + m.y()), 300, 46)), 50);
+  EXPECT_GT(
+      CountOf(page2, kTeal, QRect(static_cast<int>(kMargin + m.x()), static_cast<int>(kPageTop + m.y()), 300, kLine)),
+      50);
+  EXPECT_GT(CountOf(page2, kTeal,
+                    QRect(static_cast<int>(kDownColumn + m.x()), static_cast<int>(kPageTop + m.y()), 300, kLine)),
+            50);
   EXPECT_EQ(BoxOf(page2, kYellow), QRect());  // the grid only on the first page
 }
 
@@ -629,13 +659,15 @@ std::vector<PdfBox> PdfBoxes(const std::string& pdf) {
 // cut to the columns and rows of its words, each number in its word's first
 // cell; every clue is found in the text of the document, in its column, in
 // order and in the clues' font, and no word lies outside the printable area.
-TEST_F(PrintingTest, LargeFieldPrintsWholeGridAndEveryClue) {
-  struct Case {
-    const char* name;
-    int size;                                // of the field
-    std::vector<std::pair<int, int>> cells;  // column, row of word cells; none: the sample crossword
-    bool cluesOnPage2;                       // the grid leaves no room for a clue line
-  };
+// Each test below checks one of these on every field of LargeFields().
+struct LargeField {
+  const char* name;
+  int size;                                // of the field
+  std::vector<std::pair<int, int>> cells;  // column, row of word cells; none: the sample crossword
+  bool cluesOnPage2;                       // the grid leaves no room for a clue line
+};
+
+std::vector<LargeField> LargeFields() {
   // Words need a crossing: each corner holds an across and a down word
   // that share their first or last cell.
   std::vector<std::pair<int, int>> corners, column, wide, inner;
@@ -663,15 +695,30 @@ TEST_F(PrintingTest, LargeFieldPrintsWholeGridAndEveryClue) {
     column.push_back({x + 4, 0});
     column.push_back({x, 54});
   }
-  const Case cases[] = {{"sample", 55, {}, false},      {"corners", 55, corners, false}, {"column", 55, column, true},
-                        {"too wide only", 36, wide, false}, {"inner", 55, inner, false}};
+  return {{"sample", 55, {}, false},
+          {"corners", 55, corners, false},
+          {"column", 55, column, true},
+          {"too wide only", 36, wide, false},
+          {"inner", 55, inner, false}};
+}
+
+class LargeFieldTest : public PrintingTest {
+ protected:
   // Margins of an inch: what falls outside the printable area still lies
   // on the paper, where the text reader finds it.
-  QPrinter& device = *Printer().Device();
-  const QMarginsF margins = device.pageLayout().margins(QPageLayout::Point);
-  ASSERT_TRUE(device.setPageMargins(QMarginsF(72, 72, 72, 72), QPageLayout::Point));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  void SetUp() override {
+    PrintingTest::SetUp();
+    margins_ = Printer().Device()->pageLayout().margins(QPageLayout::Point);
+    ASSERT_TRUE(Printer().Device()->setPageMargins(QMarginsF(72, 72, 72, 72), QPageLayout::Point));
+  }
+  void TearDown() override {
+    FieldRows = FieldCols = 21;
+    Printer().Device()->setPageMargins(margins_, QPageLayout::Point);
+    PrintingTest::TearDown();
+  }
+  // Lays the field (or loads the sample crossword onto a field of 55 rows),
+  // gives every word a clue and prints it to `pdf`.
+  void PrintField(const LargeField& c, std::string& pdf) {
     if (c.cells.empty()) {
       QFile::copy(QString::fromStdString(SourceDir() + "/assets/data/1.vk"),
                   QString::fromStdString(dir.Data() + "/1.vk"));
@@ -689,9 +736,49 @@ TEST_F(PrintingTest, LargeFieldPrintsWholeGridAndEveryClue) {
         Form1->Grid1.SetCells(1, k - 1, W((" Подсказка номер " + std::to_string(k)).c_str()));
     }
     ASSERT_GT(WordCount, 1);
-    const std::string pdf = Pdf((std::string(c.name) + ".pdf").c_str());
+    pdf = Pdf((std::string(c.name) + ".pdf").c_str());
     EXPECT_TRUE(ClickPrint(pdf).empty());
+  }
+  // PrintField, then page 1 rendered and the box of the grid's frame on it
+  // (the field colour's pixels).
+  void PrintAndFindFrame(const LargeField& c, std::string& pdf, QImage& page1, QRect& frame) {
+    ASSERT_NO_FATAL_FAILURE(PrintField(c, pdf));
+    page1 = RenderPage(pdf, 1);
+    ASSERT_FALSE(page1.isNull());
+    frame = BoxOf(page1, kYellow);
+    ASSERT_FALSE(frame.isNull());
+  }
+  // The grid's words' numbers as the word list shows them, blanks left out.
+  static std::set<std::string> Numbers() {
+    std::set<std::string> numbers;  // a cell may start two words of one number
+    for (int k = 1; k <= WordCount; ++k) numbers.insert(Number(k));
+    return numbers;
+  }
+  static std::string Number(int k) {
+    const std::string n = U(Form1->Grid1.Cells(0, k - 1));
+    return n.substr(n.find_first_not_of(' '));
+  }
+  // The clue lines of one column (from `left` to `right`), squeezed; on
+  // page 1 only those below the grid's frame, headings left out.
+  static std::string ColumnBelow(const std::string& pdf, const QRect& frame, double left, double right) {
+    std::string text;
+    for (const PdfLine& l : PdfLines(PdfWords(pdf), left, right)) {
+      if (l.page == 1 && l.y < frame.bottom()) continue;  // title and grid numbers
+      if (IsHeading(l.text)) continue;
+      text += Squeezed(l.text);
+    }
+    return text;
+  }
 
+ private:
+  QMarginsF margins_;
+};
+
+TEST_F(LargeFieldTest, NoWordOutsideThePrintableArea) {
+  for (const LargeField& c : LargeFields()) {
+    SCOPED_TRACE(c.name);
+    std::string pdf;
+    ASSERT_NO_FATAL_FAILURE(PrintField(c, pdf));
     const QPointF m = Margin();
     const double pageW = Printer().PageWidth(), pageH = Printer().PageHeight();
     const auto boxes = PdfBoxes(pdf);
@@ -700,27 +787,40 @@ TEST_F(PrintingTest, LargeFieldPrintsWholeGridAndEveryClue) {
       EXPECT_LE(b.y1, m.y() + pageH + 1) << "below the printable area on page " << b.page << ": " << b.text;
       EXPECT_LE(b.x1, m.x() + pageW + 1) << "right of the printable area on page " << b.page << ": " << b.text;
     }
-    // The grid: its frame inside the printable area of page 1, and every
-    // word's number inside the frame.
-    const QImage page1 = RenderPage(pdf, 1);
-    ASSERT_FALSE(page1.isNull());
-    const QRect frame = BoxOf(page1, kYellow);
-    ASSERT_FALSE(frame.isNull());
-    EXPECT_LE(frame.right(), m.x() + pageW);
-    EXPECT_LE(frame.bottom(), m.y() + pageH);
-    std::set<std::string> numbers, inFrame;  // a cell may start two words of one number
-    for (int k = 1; k <= WordCount; ++k) {
-      const std::string n = U(Form1->Grid1.Cells(0, k - 1));
-      numbers.insert(n.substr(n.find_first_not_of(' ')));
-    }
-    for (const PdfBox& b : boxes)
+  }
+}
+
+// The grid's frame lies inside the printable area of page 1, and every
+// word's number inside the frame.
+TEST_F(LargeFieldTest, WholeGridOnThePrintableAreaOfPageOne) {
+  for (const LargeField& c : LargeFields()) {
+    SCOPED_TRACE(c.name);
+    std::string pdf;
+    QImage page1;
+    QRect frame;
+    ASSERT_NO_FATAL_FAILURE(PrintAndFindFrame(c, pdf, page1, frame));
+    const QPointF m = Margin();
+    EXPECT_LE(frame.right(), m.x() + Printer().PageWidth());
+    EXPECT_LE(frame.bottom(), m.y() + Printer().PageHeight());
+    std::set<std::string> inFrame;
+    for (const PdfBox& b : PdfBoxes(pdf))
       if (b.page == 1 && frame.contains(QPoint(static_cast<int>(b.x0 + 1), static_cast<int>(b.y0 + 1))))
         inFrame.insert(b.text);
-    EXPECT_EQ(inFrame, numbers);
-    // The grid holds the columns and rows from the first to the last with a
-    // word cell, no more: the frame is as wide and as high as so many cells,
-    // its last column and its last row hold word cells, and every number
-    // stands inside the first cell of a word of that number.
+    EXPECT_EQ(inFrame, Numbers());
+  }
+}
+
+// The grid holds the columns and rows from the first to the last with a
+// word cell, no more: the frame is as wide and as high as so many cells,
+// its last column and its last row hold word cells, and every number
+// stands inside the first cell of a word of that number.
+TEST_F(LargeFieldTest, GridCutToItsWordsWithEachNumberInItsFirstCell) {
+  for (const LargeField& c : LargeFields()) {
+    SCOPED_TRACE(c.name);
+    std::string pdf;
+    QImage page1;
+    QRect frame;
+    ASSERT_NO_FATAL_FAILURE(PrintAndFindFrame(c, pdf, page1, frame));
     int x0 = c.size, y0 = c.size, x1 = -1, y1 = -1;
     for (int k = 1; k <= WordCount; ++k) {
       x0 = std::min<int>(x0, WordX[k]);
@@ -739,56 +839,78 @@ TEST_F(PrintingTest, LargeFieldPrintsWholeGridAndEveryClue) {
         << "the last column holds no word cell";
     EXPECT_GT(CountOf(page1, kWhite, QRect(frame.left(), frame.bottom() - cellH + 3, frame.width(), cellH - 4)), 0)
         << "the last row holds no word cell";
-    for (const PdfBox& b : boxes) {
+    for (const PdfBox& b : PdfBoxes(pdf)) {
       if (b.page != 1 || !frame.contains(QPoint(static_cast<int>(b.x0 + 1), static_cast<int>(b.y0 + 1)))) continue;
       bool inItsCell = false;
       for (int k = 1; k <= WordCount && !inItsCell; ++k) {
-        const std::string n = U(Form1->Grid1.Cells(0, k - 1));
-        if (n.substr(n.find_first_not_of(' ')) != b.text) continue;
+        if (Number(k) != b.text) continue;
         const double left = frame.left() - 1 + (WordX[k] - x0) * cellW, top = frame.top() - 1 + (WordY[k] - y0) * cellH;
         inItsCell = b.x0 >= left - 1 && b.x1 <= left + cellW + 1 && b.y0 >= top - 1 && b.y1 <= top + cellH + 1;
       }
       EXPECT_TRUE(inItsCell) << "number " << b.text << " at " << b.x0 << "," << b.y0 << " to " << b.x1 << "," << b.y1
                              << ", cells of " << cellW;
     }
-    // The clues and their headings in the font of 8 points (33 pixels at
-    // 300 dpi), whatever the grid's numbers were shrunk to.
-    for (const PdfBox& b : boxes)
+  }
+}
+
+// The clues and their headings in the font of 8 points (33 pixels at
+// 300 dpi), whatever the grid's numbers were shrunk to.
+TEST_F(LargeFieldTest, CluesKeepTheirFont) {
+  for (const LargeField& c : LargeFields()) {
+    SCOPED_TRACE(c.name);
+    std::string pdf;
+    QImage page1;
+    QRect frame;
+    ASSERT_NO_FATAL_FAILURE(PrintAndFindFrame(c, pdf, page1, frame));
+    for (const PdfBox& b : PdfBoxes(pdf))
       if (b.page > 1 || b.y0 > frame.bottom()) {
         EXPECT_GT(b.y1 - b.y0, 30) << "in a smaller font: " << b.text;
       }
-    // The clues: both columns whole and in order; on page 1 only below the
-    // grid, or not at all when no line fits there.
-    const double split = 1181 + m.x() - 5;
-    std::string across, down;
+  }
+}
+
+// The clues: both columns whole and in order; on page 1 only below the
+// grid, or not at all when no line fits there.
+TEST_F(LargeFieldTest, EveryClueInItsColumnInOrder) {
+  for (const LargeField& c : LargeFields()) {
+    SCOPED_TRACE(c.name);
+    std::string pdf;
+    QImage page1;
+    QRect frame;
+    ASSERT_NO_FATAL_FAILURE(PrintAndFindFrame(c, pdf, page1, frame));
+    const double split = kDownColumn + Margin().x() - 5;
     bool textUnderGrid = false;
     for (const PdfLine& l : PdfLines(PdfWords(pdf), 0, 1e9)) {
       if (l.page == 1 && l.y < frame.bottom()) continue;  // title and grid numbers
       textUnderGrid |= l.page == 1;
     }
-    for (auto [col, left, right] : {std::tuple{&across, 0.0, split}, std::tuple{&down, split, 1e9}})
-      for (const PdfLine& l : PdfLines(PdfWords(pdf), left, right)) {
-        if (l.page == 1 && l.y < frame.bottom()) continue;
-        if (IsHeading(l.text)) continue;
-        *col += Squeezed(l.text);
-      }
-    EXPECT_EQ(across, ExpectedLines(1, AcrossCount));
-    EXPECT_EQ(down, ExpectedLines(AcrossCount + 1, WordCount));
+    EXPECT_EQ(ColumnBelow(pdf, frame, 0.0, split), ExpectedLines(1, AcrossCount));
+    EXPECT_EQ(ColumnBelow(pdf, frame, split, 1e9), ExpectedLines(AcrossCount + 1, WordCount));
     EXPECT_EQ(textUnderGrid, !c.cluesOnPage2);
-    if (c.cluesOnPage2) {
-      // Both headings at the top of page 2, the lines under them.
-      std::vector<PdfLine> second;
-      for (const PdfLine& l : PdfLines(PdfWords(pdf), 0, 1e9))
-        if (l.page == 2) second.push_back(l);
-      ASSERT_GT(second.size(), 1u);
-      EXPECT_EQ(second[0].text.rfind("По горизонтали:", 0), 0u) << second[0].text;
-      EXPECT_NE(second[0].text.find("По вертикали:"), std::string::npos) << second[0].text;
-      EXPECT_NEAR(second[0].y, 60 + m.y(), 4);
-      EXPECT_NEAR(second[1].y, 60 + 46 + m.y(), 4);
-    }
   }
-  FieldRows = FieldCols = 21;
-  device.setPageMargins(margins, QPageLayout::Point);
+}
+
+// A grid that leaves no room for a clue line under it: both headings at the
+// top of page 2, the lines under them.
+TEST_F(LargeFieldTest, NoRoomUnderTheGridStartsTheCluesOnPageTwo) {
+  int fields = 0;
+  for (const LargeField& c : LargeFields()) {
+    if (!c.cluesOnPage2) continue;
+    ++fields;
+    SCOPED_TRACE(c.name);
+    std::string pdf;
+    ASSERT_NO_FATAL_FAILURE(PrintField(c, pdf));
+    const QPointF m = Margin();
+    std::vector<PdfLine> second;
+    for (const PdfLine& l : PdfLines(PdfWords(pdf), 0, 1e9))
+      if (l.page == 2) second.push_back(l);
+    ASSERT_GT(second.size(), 1u);
+    EXPECT_EQ(second[0].text.rfind("По горизонтали:", 0), 0u) << second[0].text;
+    EXPECT_NE(second[0].text.find("По вертикали:"), std::string::npos) << second[0].text;
+    EXPECT_NEAR(second[0].y, kPageTop + m.y(), 4);
+    EXPECT_NEAR(second[1].y, kPageTop + kLine + m.y(), 4);
+  }
+  EXPECT_EQ(fields, 1);
 }
 
 // The headings stand under the grid only with room for a clue line below
@@ -805,34 +927,34 @@ TEST_F(PrintingTest, HeadingsStayOnlyWithAClueLineUnderThem) {
   const double paper = device.pageLayout().fullRect(QPageLayout::Point).height();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);
-    const double bottom = paper - margins.top() - (1410 + c.room) * 72.0 / 300;
+    const double bottom = paper - margins.top() - (kGridFoot + c.room) * 72.0 / 300;
     ASSERT_TRUE(device.setPageMargins(QMarginsF(margins.left(), margins.top(), margins.right(), bottom),
                                       QPageLayout::Point));
-    ASSERT_NEAR(Printer().PageHeight(), 1410 + c.room, 2);
+    ASSERT_NEAR(Printer().PageHeight(), kGridFoot + c.room, 2);
     const std::string pdf = Pdf(("room" + std::to_string(c.room) + ".pdf").c_str());
     EXPECT_TRUE(ClickPrint(pdf).empty());
     const QPointF m = Margin();
     std::vector<PdfLine> below, second;
     for (const PdfLine& l : PdfLines(PdfWords(pdf), 0, 1e9)) {
-      if (l.page == 1 && l.y > 1410 + m.y()) below.push_back(l);
+      if (l.page == 1 && l.y > kGridFoot + m.y()) below.push_back(l);
       if (l.page == 2) second.push_back(l);
     }
     if (c.headingsBelow) {
       // The headings, and under them the first clues of each list.
       ASSERT_GE(below.size(), 2u);
       EXPECT_EQ(below[0].text.rfind("По горизонтали", 0), 0u) << below[0].text;
-      EXPECT_NEAR(below[0].y, 1456 + m.y(), 4);
+      EXPECT_NEAR(below[0].y, kHeadingsTop + m.y(), 4);
       EXPECT_EQ(below[1].text.rfind("1 Единица речи", 0), 0u) << below[1].text;
-      EXPECT_NEAR(below[1].y, 1502 + m.y(), 4);
+      EXPECT_NEAR(below[1].y, kFirstClueTop + m.y(), 4);
     } else {
       EXPECT_TRUE(below.empty()) << "alone at the foot of page 1: " << below[0].text;
       const QImage page1 = RenderPage(pdf, 1);
       ASSERT_FALSE(page1.isNull());
-      EXPECT_EQ(CountOf(page1, kTeal, QRect(0, static_cast<int>(1410 + m.y()), page1.width(),
-                                           page1.height() - static_cast<int>(1410 + m.y()))), 0);
+      EXPECT_EQ(CountOf(page1, kTeal, QRect(0, static_cast<int>(kGridFoot + m.y()), page1.width(),
+                                           page1.height() - static_cast<int>(kGridFoot + m.y()))), 0);
       ASSERT_GE(second.size(), 2u);
       EXPECT_EQ(second[0].text.rfind("По горизонтали", 0), 0u) << second[0].text;
-      EXPECT_NEAR(second[0].y, 60 + m.y(), 4);
+      EXPECT_NEAR(second[0].y, kPageTop + m.y(), 4);
       EXPECT_EQ(second[1].text.rfind("1 Единица речи", 0), 0u) << second[1].text;
     }
   }
@@ -850,11 +972,15 @@ TEST_F(PrintingTest, ResolutionReadWhenStartUpDidNot) {
   ASSERT_FALSE(page.isNull());
   const QPointF m = Margin();
   const QRect frame = BoxOf(page, kYellow);
-  EXPECT_NEAR(frame.left(), 30 + 1 + m.x(), 1.5);
-  EXPECT_NEAR(frame.top(), 150 + 1 + m.y(), 1.5);
-  EXPECT_NEAR(frame.bottom(), 1410 - 2 + m.y(), 1.5);
-  EXPECT_GT(CountOf(page, kTeal, QRect(static_cast<int>(30 + m.x()), static_cast<int>(1456 + m.y()), 300, 46)), 50);
-  EXPECT_GT(CountOf(page, kTeal, QRect(static_cast<int>(1181 + m.x()), static_cast<int>(1456 + m.y()), 300, 46)), 50);
+  EXPECT_NEAR(frame.left(), kMargin + 1 + m.x(), 1.5);
+  EXPECT_NEAR(frame.top(), kGridTop + 1 + m.y(), 1.5);
+  EXPECT_NEAR(frame.bottom(), kGridFoot - 2 + m.y(), 1.5);
+  EXPECT_GT(CountOf(page, kTeal,
+                    QRect(static_cast<int>(kMargin + m.x()), static_cast<int>(kHeadingsTop + m.y()), 300, kLine)),
+            50);
+  EXPECT_GT(CountOf(page, kTeal,
+                    QRect(static_cast<int>(kDownColumn + m.x()), static_cast<int>(kHeadingsTop + m.y()), 300, kLine)),
+            50);
 }
 
 }  // namespace

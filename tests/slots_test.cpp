@@ -10,26 +10,12 @@
 #include "construction/slots.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/support.h"
 
 namespace {
 
 using Rows = std::vector<std::string>;
-
-// Empties the whole field and draws a pattern on a field of `size` cells:
-// '#' a pattern cell, '.' no cell, any other character a pattern cell that
-// holds this character as its letter (':' a pencil mark, a letter).
-void DrawPattern(const Rows& rows, int size = 21) {
-  FieldCols = FieldRows = static_cast<Word>(size);
-  ClearCrossword();
-  for (std::size_t y = 0; y < rows.size(); ++y)
-    for (std::size_t x = 0; x < rows[y].size(); ++x) {
-      char c = rows[y][x];
-      if (c == '.') continue;
-      CellKind[x][y] = 1;
-      if (c != '#') CellLetter[x][y] = c;
-    }
-}
 
 void Analyse() {
   ClassifyCells();

@@ -211,7 +211,9 @@ TEST_F(SolvingTest, CheckWithWrongWords) {
     ModalAnswerer none;
     PressKey(Qt::Key_Return);
     const bool repainted = ShownColour(6, 1) != clRed;
-    if (c.mustRepaint) EXPECT_TRUE(repainted) << "the message line took the status line's place without a repaint";
+    if (c.mustRepaint) {
+      EXPECT_TRUE(repainted) << "the message line took the status line's place without a repaint";
+    }
     EXPECT_EQ(U(Form1->Label2.Caption()), "Не угадано 3 сл.");
     EXPECT_TRUE(Form1->Label2.Visible());
     EXPECT_FALSE(Form1->Label1.Visible());

@@ -3,15 +3,16 @@
 the fixed-seed tables of the tests (tests/generate_test.cpp,
 tests/build_test.cpp).
 
-Written from the description of the algorithms, not from the program's code:
-the random generator (a 32-bit linear congruential generator, multiplier
-134775813, increment 1, a number below n taken as the high part of
-state * n), the seeds as the program's PatternSeed gives them (each pattern
-seeds with the next number), the quarter with its pairs, the three mirror
-passes, the give-up above 128 words, the cell classes, the slot analysis,
-the thinning, the build's acceptance rule and its removal of cells that no
-word covers.  A field wider than the largest pattern side gets its pattern
-on the centred square of that side.
+It works each step out in its own code, apart from the program's, so that
+its tables check the program instead of repeating it: the random generator
+(a 32-bit linear congruential generator, multiplier 134775813, increment 1,
+a number below n taken as the high part of state * n), the seeds as the
+program's PatternSeed gives them (each pattern seeds with the next number),
+the quarter with its pairs, the three mirror passes, the give-up above 128
+words, the cell classes, the slot analysis, the thinning, the build's
+acceptance rule and its removal of cells that no word covers.  A field
+wider than the largest pattern side gets its pattern on the centred square
+of that side.
 
 For each case it prints the pattern's word count, its number of cells and
 a 64-bit FNV-1a hash of its rows ('#' a cell, '.' none, rows joined by

@@ -6,14 +6,22 @@
 #include "shared/um.h"
 #include "tests/support/support.h"
 
+void DrawPattern(const std::vector<std::string>& rows, int size) {
+  FieldCols = FieldRows = static_cast<Word>(size);
+  ClearCrossword();
+  for (std::size_t y = 0; y < rows.size(); ++y)
+    for (std::size_t x = 0; x < rows[y].size(); ++x) {
+      const char c = rows[y][x];
+      if (c == '.') continue;
+      CellKind[x][y] = 1;
+      if (c != '#') CellLetter[x][y] = c;
+    }
+}
+
 void LayPattern(const std::vector<std::string>& rows, int size) {
   Form1->Paint.SetBounds(8, 8, 16 * size, 16 * size);
   Filling = 0;
-  ClearCrossword();
-  FieldCols = FieldRows = static_cast<Word>(size);
-  for (std::size_t y = 0; y < rows.size(); ++y)
-    for (std::size_t x = 0; x < rows[y].size(); ++x)
-      if (rows[y][x] == '#') CellKind[x][y] = 1;
+  DrawPattern(rows, size);
   ClassifyCells();
   FindWords();
 }
@@ -77,9 +85,11 @@ std::string LengthListsDiffer() {
     for (int p = DictLengthFirst[len]; p < DictLengthFirst[len + 1]; ++p) have.push_back(DictByLength[p]);
     if (want != have) {
       std::string s = "length " + std::to_string(len) + ": the store has";
-      for (int i : want) s += " " + std::to_string(i);
+      // Appended in two steps: a literal followed by a temporary string makes
+      // GCC 12 warn of an overlapping copy that cannot happen (-Wrestrict).
+      for (int i : want) s.append(" ").append(std::to_string(i));
       s += ", the list";
-      for (int i : have) s += " " + std::to_string(i);
+      for (int i : have) s.append(" ").append(std::to_string(i));
       return s;
     }
     // The packed answers, read where the fill reads them.

@@ -4,8 +4,15 @@
 #include <string>
 #include <vector>
 
-// Lays a pattern on a field of `size` cells ('#' a cell, anything else
-// empty; row 0 first), runs ClassifyCells and FindWords.
+// Empties the whole field and draws a pattern on a field of `size` cells,
+// row 0 first: '#' a pattern cell, '.' no cell, any other character a
+// pattern cell that holds this character as its letter (':' a pencil
+// mark, a letter). Nothing is analysed.
+void DrawPattern(const std::vector<std::string>& rows, int size = 21);
+
+// The pattern of DrawPattern on the visible field, with the cells
+// classified and the words found (ClassifyCells, FindWords), no fill
+// running.
 void LayPattern(const std::vector<std::string>& rows, int size = 21);
 
 // A complete five-word crossword ready for solving, in the top-left corner:
