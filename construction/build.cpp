@@ -12,6 +12,7 @@
 #include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "shared/busy.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool Accepted() { return WordCount >= MinCells && WordCount <= 128 && ShapeAccep
 // events) stops that command instead of starting a second one on the same
 // tables.
 bool InsideAnotherCommand() {
-  if (!Application.Dispatching() || Filling == 1) return false;
+  if (TablesHeldNow() != TablesHeld::ByOtherCommand) return false;
   StopRequested = true;
   return true;
 }

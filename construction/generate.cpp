@@ -6,6 +6,7 @@
 #include "mainwindow/drawing.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "shared/busy.h"
 
 std::uint32_t PatternSeed = 0;
 int MaxPatternSide = kMaxPatternSide;
@@ -147,7 +148,7 @@ void ThinPattern() {
 void MakeLatticeTemplate() {
   // It replaces the pattern: never while a fill works on it, nor inside
   // another command's loop.
-  if (Filling == 1 || Application.Dispatching()) return;
+  if (TablesHeldByAnother()) return;
   ClearCrossword();
   DrawEmptyField();
   AnswersShown = 0;

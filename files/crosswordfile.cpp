@@ -16,6 +16,7 @@
 #include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "shared/busy.h"
 
 namespace {
 
@@ -30,17 +31,9 @@ std::string DataDir() { return Cat(StartDir, "/data"); }
 // events, so F2, F3 and their buttons stay live). They wait for its end; so
 // they do inside any other command's loop (a build generating its pattern,
 // a dictionary load).
-bool RefusedDuringFill() {
-  if (Filling == 1) {
-    MessageDlg(RU("Идёт заполнение кроссворда. Дождитесь его конца или остановите (F6)."), mtInformation,
-               mbOK);
-    return true;
-  }
-  if (Application.Dispatching()) {
-    MessageDlg(RU("Программа занята. Дождитесь конца команды или остановите её (F6)."), mtInformation, mbOK);
-    return true;
-  }
-  return false;
+bool FileCommandRefused() {
+  return RefusedWhileTablesHeld(RU("Идёт заполнение кроссворда. Дождитесь его конца или остановите (F6)."),
+                                RU("Программа занята. Дождитесь конца команды или остановите её (F6)."));
 }
 
 void ShowFileCaption() {
@@ -132,7 +125,7 @@ std::string NameFromDialogPath(std::string_view path) {
 }
 
 void LoadCrossword() {
-  if (RefusedDuringFill()) return;
+  if (FileCommandRefused()) return;
   Form1->Image2.Hide();
   Form1->Label2.Hide();
   ClearCrossword();
@@ -274,7 +267,7 @@ void LoadCrossword() {
 }
 
 void SaveCrossword() {
-  if (RefusedDuringFill()) return;
+  if (FileCommandRefused()) return;
   if (PatternModified == 1) {
     MessageDlg(RU("Следует прежде перезаполнить сетку"), mtInformation, mbOK);
     return;
@@ -332,7 +325,7 @@ void SaveCrossword() {
 }
 
 void OpenCrosswordDialog() {
-  if (RefusedDuringFill()) return;
+  if (FileCommandRefused()) return;
   TOpenDialog& dialog = Form1->OpenDialog1;
   dialog.Title = RU("Загрузка кроссворда из файла");
   dialog.InitialDir = DataDir();

@@ -71,7 +71,7 @@ extern Byte MaxCross;
 extern std::int8_t WX, WY, WLen;
 
 // ---- Construction ----
-extern Byte Filling;
+extern Byte Filling;  // 1 while a fill runs; what it keeps commands from: shared/busy.h
 extern Byte FilledCount;
 extern Byte MaxFillTries;
 extern Byte MinCells;
