@@ -17,14 +17,13 @@
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/busy.h"
+#include "shared/datafolder.h"
 
 namespace {
 
 // The largest number a crossword file may carry in its name: the highest
 // number + 1 must still fit the 16-bit variable that carries it.
 constexpr std::uint32_t kLastFileNumber = 32767;
-
-std::string DataDir() { return Cat(StartDir, "/data"); }
 
 // A load or a save in the middle of a fill would pull the word table, the
 // field and the dictionary's order from under it (the fill dispatches window
@@ -66,15 +65,8 @@ bool NumberFits(std::string_view s) {
 // sub-folders), and the program keeps only a name relative to it. A path
 // elsewhere would name the data folder's file of the same name, or none:
 // such a choice is refused, and no file is opened or written.
-bool RefusedOutsideDataFolder(std::string_view path) {
-  const std::string own = Cat(DataDir(), "/");
-  bool inside = path.size() > own.size() && path.starts_with(own);
-  // "data/../x.vk" leaves the folder it seems to stay in.
-  for (std::size_t at = own.size() - 1; inside && at != std::string_view::npos; at = path.find('/', at + 1)) {
-    const std::string_view part = path.substr(at + 1, path.find('/', at + 1) - at - 1);
-    if (part == ".." || part == "." || part.empty()) inside = false;
-  }
-  if (inside) return false;
+bool RefusedOutsideDataFolderTree(std::string_view path) {
+  if (InDataFolder(path, true)) return false;
   MessageDlg(Cat(RU("Кроссворды хранятся только в папке "), DataDir(), RU(": выберите файл в ней")), mtInformation,
              mbOK);
   return true;
@@ -290,7 +282,7 @@ void SaveCrossword() {
     dialog.Filter = "*.vk|*.vk";
     dialog.FileName = CrosswordFileName.str();
     if (!dialog.Execute()) return;
-    if (RefusedOutsideDataFolder(dialog.FileName) || RefusedTooLongName(dialog.FileName)) return;
+    if (RefusedOutsideDataFolderTree(dialog.FileName) || RefusedTooLongName(dialog.FileName)) return;
     ChDir(DataDir());
     CrosswordFileName = NameFromDialogPath(dialog.FileName);
     if (CrosswordFileName.view().find(".vk") == std::string_view::npos)
@@ -335,7 +327,7 @@ void OpenCrosswordDialog() {
   // it in the program's own words.
   dialog.FileMustExist = false;
   if (!dialog.Execute()) return;
-  if (RefusedOutsideDataFolder(dialog.FileName) || RefusedTooLongName(dialog.FileName)) return;
+  if (RefusedOutsideDataFolderTree(dialog.FileName) || RefusedTooLongName(dialog.FileName)) return;
   CrosswordFileName = NameFromDialogPath(dialog.FileName);
   try {
     LoadCrossword();
