@@ -29,7 +29,7 @@ bool ShapeAccepted() {
   return WordCount % 4 == 0;
 }
 
-bool Accepted() { return WordCount >= MinCells && WordCount <= 128 && ShapeAccepted(); }
+bool Accepted() { return WordCount >= MinCells && WordCount <= kMaxWords && ShapeAccepted(); }
 
 // A press of F5 or F7 that arrives while a command loads the dictionary,
 // generates a pattern or prepares its fill (its loops dispatch window
@@ -104,9 +104,9 @@ void EndWithoutPattern(bool impossible, int largest) {
   DrawEmptyField();
   f.Grid1.Show();
   Filling = 0;
-  if (impossible && MinCells > 128)
-    MessageDlg(Cat(RU("Сетка не построена: в сетке не бывает больше 128 слов, а минимум слов сетки на панели "
-                      "настроек "),
+  if (impossible && MinCells > kMaxWords)
+    MessageDlg(Cat(RU("Сетка не построена: в сетке не бывает больше "), IntToStr(kMaxWords),
+                   RU(" слов, а минимум слов сетки на панели настроек "),
                    IntToStr(MinCells), RU(". Уменьшите минимум.")),
                mtWarning, mbOK);
   else if (impossible)
@@ -151,10 +151,10 @@ void BuildNewCrossword() {
   int tries = 0, largest = 0;
   for (;;) {
     if (StopRequested) return EndWithoutPattern(false, largest);
-    if (MinCells > 128 || ++tries > kMaxPatternTries) return EndWithoutPattern(true, largest);
+    if (MinCells > kMaxWords || ++tries > kMaxPatternTries) return EndWithoutPattern(true, largest);
     GeneratePattern();
     if (Accepted()) break;
-    if (WordCount <= 128 && WordCount > largest && ShapeAccepted()) largest = WordCount;
+    if (WordCount <= kMaxWords && WordCount > largest && ShapeAccepted()) largest = WordCount;
   }
 
   f.SetCaption(RU("Новая сетка. Заполнение.."));
@@ -179,7 +179,7 @@ void BuildNewCrossword() {
   EmptyLettersAndAnswers();
   ClassifyCells();
   FindWords();
-  if (WordCount > 128) return;
+  if (WordCount > kMaxWords) return;
   DrawCrossword();
   // A close of the window or F6 during the generation ends the command
   // before its fill.

@@ -13,6 +13,10 @@ int MaxPatternSide = kMaxPatternSide;
 
 namespace {
 
+// The most pairs of words laid in the quarter of one pattern (each pair an
+// across word and its down copy); the attempt limit ends the quarter first.
+constexpr int kMaxQuarterPairs = 128;
+
 void SeedRandom() {
   if (PatternSeed == 0) {
     Rng.Randomize();
@@ -76,7 +80,7 @@ void GeneratePattern() {
   // The quarter. Below 4 no length fits, and redrawing it would never end:
   // such a field gets no words.
   int total = 0;
-  int pairs = 128, attempts = 0;
+  int pairs = kMaxQuarterPairs, attempts = 0;
   while (q >= 4) {
     Application.ProcessMessages();
     int L = 4 + static_cast<int>(Rng.Random(6));
@@ -112,7 +116,7 @@ void GeneratePattern() {
       AppendWord(x, y, L, dir, total);
     }
   // Too many words for the build to use: give the pattern up unclassified.
-  if (total > 128) {
+  if (total > kMaxWords) {
     WordCount = static_cast<Byte>(total > 255 ? 255 : total);
     return;
   }
