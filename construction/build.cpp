@@ -13,6 +13,7 @@
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/busy.h"
+#include "shared/words.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ void BuildNewCrossword() {
       bool covered = false;
       for (int k = 1; k <= WordCount && !covered; ++k)
         for (int c = 0; c < WordLen[k] && !covered; ++c)
-          covered = WordDir[k] == 0 ? (WordX[k] + c == x && WordY[k] == y) : (WordX[k] == x && WordY[k] + c == y);
+          covered = CellOfWord(k, c).x == x && CellOfWord(k, c).y == y;
       if (covered) continue;
       CellKind[x][y] = 0;
       if (x > 0 && CellKind[x - 1][y] == 2) CellKind[x - 1][y] = 1;

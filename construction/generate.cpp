@@ -7,6 +7,7 @@
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/busy.h"
+#include "shared/words.h"
 
 std::uint32_t PatternSeed = 0;
 int MaxPatternSide = kMaxPatternSide;
@@ -137,7 +138,7 @@ void ThinPattern() {
     const int L = WordLen[k];
     int crossings = 0;
     for (int i = 0; i < L; ++i)
-      if (CellKind[WordDir[k] == 0 ? WordX[k] + i : WordX[k]][WordDir[k] == 0 ? WordY[k] : WordY[k] + i] == 2)
+      if (const WordCell cell = CellOfWord(k, i); CellKind[cell.x][cell.y] == 2)
         ++crossings;
     if (crossings <= 3) continue;
     const int s = WordDir[k] == 0 ? WordX[k] : WordY[k];

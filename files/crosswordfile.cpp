@@ -18,6 +18,7 @@
 #include "shared/um.h"
 #include "shared/busy.h"
 #include "shared/datafolder.h"
+#include "shared/words.h"
 
 namespace {
 
@@ -207,8 +208,7 @@ void LoadCrossword() {
   Form1->Grid1.SetRowCount(WordCount);
   for (int k = 1; k <= WordCount; ++k) {
     for (int j = 0; j < WordLen[k]; ++j) {
-      const int x = WordX[k] + (WordDir[k] == 0 ? j : 0);
-      const int y = WordY[k] + (WordDir[k] == 0 ? 0 : j);
+      const auto [x, y] = CellOfWord(k, j);
       // Cells beyond a shorter answer (a word a stopped fill left empty)
       // stay pattern cells without a letter.
       if (j < static_cast<int>(WordText[k].size())) CellLetter[x][y] = CellLetterOf(WordText[k][j]);
