@@ -203,7 +203,7 @@ void PrintCrossword() {
   for (int k = 1; k <= WordCount; ++k) {
     // The last two characters of the right-aligned number.
     const std::string& number = Form1->Grid1.Cells(0, k - 1);
-    const std::string two = number.size() > 1 ? number.substr(1, 2) : std::string();
+    const std::string two = NumberInCell(number);
     c.TextOut(L + (WordX[k] - v.col0) * v.cellW + 3, T + (WordY[k] - v.row0) * v.cellH + 1, two);
   }
   c.SetFontSize(8);

@@ -209,7 +209,7 @@ void DrawCrossword() {
   for (int k = 1; k <= WordCount; ++k) {
     const std::string& number = Form1->Grid1.Cells(0, k - 1);
     // The second and third characters of the right-aligned number.
-    std::string two = number.size() >= 3 ? number.substr(1, 2) : number;
+    const std::string two = NumberInCell(number);
     TextAt(WordX[k], WordY[k], two);
   }
 }
