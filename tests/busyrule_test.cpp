@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "shared/busy.h"
@@ -36,6 +37,8 @@ struct Case {
   TablesHeld held;
   const char* message;  // UTF-8; empty when the command goes ahead
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // A fill dispatches events itself, so inside its loop the fill is the reason
 // given; a finished fill (Filling 0) holds nothing.
