@@ -12,6 +12,8 @@
 #include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "shared/busy.h"
+#include "shared/words.h"
 
 namespace {
 
@@ -28,14 +30,14 @@ bool ShapeAccepted() {
   return WordCount % 4 == 0;
 }
 
-bool Accepted() { return WordCount >= MinCells && WordCount <= 128 && ShapeAccepted(); }
+bool Accepted() { return WordCount >= MinCells && WordCount <= kMaxWords && ShapeAccepted(); }
 
 // A press of F5 or F7 that arrives while a command loads the dictionary,
 // generates a pattern or prepares its fill (its loops dispatch window
 // events) stops that command instead of starting a second one on the same
 // tables.
 bool InsideAnotherCommand() {
-  if (!Application.Dispatching() || Filling == 1) return false;
+  if (TablesHeldNow() != TablesHeld::ByOtherCommand) return false;
   StopRequested = true;
   return true;
 }
@@ -103,9 +105,9 @@ void EndWithoutPattern(bool impossible, int largest) {
   DrawEmptyField();
   f.Grid1.Show();
   Filling = 0;
-  if (impossible && MinCells > 128)
-    MessageDlg(Cat(RU("Сетка не построена: в сетке не бывает больше 128 слов, а минимум слов сетки на панели "
-                      "настроек "),
+  if (impossible && MinCells > kMaxWords)
+    MessageDlg(Cat(RU("Сетка не построена: в сетке не бывает больше "), IntToStr(kMaxWords),
+                   RU(" слов, а минимум слов сетки на панели настроек "),
                    IntToStr(MinCells), RU(". Уменьшите минимум.")),
                mtWarning, mbOK);
   else if (impossible)
@@ -150,10 +152,10 @@ void BuildNewCrossword() {
   int tries = 0, largest = 0;
   for (;;) {
     if (StopRequested) return EndWithoutPattern(false, largest);
-    if (MinCells > 128 || ++tries > kMaxPatternTries) return EndWithoutPattern(true, largest);
+    if (MinCells > kMaxWords || ++tries > kMaxPatternTries) return EndWithoutPattern(true, largest);
     GeneratePattern();
     if (Accepted()) break;
-    if (WordCount <= 128 && WordCount > largest && ShapeAccepted()) largest = WordCount;
+    if (WordCount <= kMaxWords && WordCount > largest && ShapeAccepted()) largest = WordCount;
   }
 
   f.SetCaption(RU("Новая сетка. Заполнение.."));
@@ -167,7 +169,7 @@ void BuildNewCrossword() {
       bool covered = false;
       for (int k = 1; k <= WordCount && !covered; ++k)
         for (int c = 0; c < WordLen[k] && !covered; ++c)
-          covered = WordDir[k] == 0 ? (WordX[k] + c == x && WordY[k] == y) : (WordX[k] == x && WordY[k] + c == y);
+          covered = CellOfWord(k, c).x == x && CellOfWord(k, c).y == y;
       if (covered) continue;
       CellKind[x][y] = 0;
       if (x > 0 && CellKind[x - 1][y] == 2) CellKind[x - 1][y] = 1;
@@ -178,7 +180,7 @@ void BuildNewCrossword() {
   EmptyLettersAndAnswers();
   ClassifyCells();
   FindWords();
-  if (WordCount > 128) return;
+  if (WordCount > kMaxWords) return;
   DrawCrossword();
   // A close of the window or F6 during the generation ends the command
   // before its fill.

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "shared/words.h"
 #include "dictionary/dictfile.h"
 #include "mainwindow/drawing.h"
 #include "mainwindow/vk1u1_4.h"
 
 namespace {
 
-inline int CellXOf(Byte k, int i) { return WordDir[k] == 0 ? WordX[k] + i : WordX[k]; }
-inline int CellYOf(Byte k, int i) { return WordDir[k] == 0 ? WordY[k] : WordY[k] + i; }
 
 void ShowAttempts(Word attempts) {
   Form1->SetCaption(Cat(RU("Заполнение, "), IntToStr(attempts), RU(" поп")));
@@ -88,7 +87,7 @@ void FillCrossword() {
     for (int i = 0; i < WordLen[k]; ++i) {
       Application.ProcessMessages();
       if (Filling == 0) return;
-      int x = CellXOf(k, i), y = CellYOf(k, i);
+      const auto [x, y] = CellOfWord(k, i);
       if (CellKind[x][y] != 2) continue;
       Byte m = CrossingWord(k, x, y);
       if (m != 0 && !WordText[m].empty()) {
@@ -130,7 +129,8 @@ struct Known {
 void ReadKnownLetters(Byte k, Known& known) {
   known.count = 0;
   for (int c = 0; c < WordLen[k]; ++c) {
-    const char letter = CellLetter[CellXOf(k, c)][CellYOf(k, c)];
+    const WordCell cell = CellOfWord(k, c);
+    const char letter = CellLetter[cell.x][cell.y];
     if (letter == '.') continue;
     known.place[known.count] = static_cast<std::uint8_t>(c);
     known.letter[known.count++] = letter;
@@ -158,8 +158,10 @@ void Place(Byte k, int i) {
   WordText[k] = std::string_view(entry.data(), len);
   Form1->Grid1.SetCells(1, k - 1, std::string_view(entry.data() + len, entry.size() - len));
   WordDictIndex[k] = static_cast<Word>(i);
-  for (std::size_t c = 0; c < len; ++c)
-    CellLetter[CellXOf(k, static_cast<int>(c))][CellYOf(k, static_cast<int>(c))] = entry[c];
+  for (std::size_t c = 0; c < len; ++c) {
+    const WordCell cell = CellOfWord(k, static_cast<int>(c));
+    CellLetter[cell.x][cell.y] = entry[c];
+  }
 }
 
 // Places entry i into word k when it fits: its answer, the text before the
@@ -306,7 +308,7 @@ void RemoveWord(Byte m, Byte k) {
   WordText[m].clear();
   Form1->Grid1.SetCells(1, m - 1, "");
   for (int i = 0; i < WordLen[m]; ++i) {
-    int x = CellXOf(m, i), y = CellYOf(m, i);
+    const auto [x, y] = CellOfWord(m, i);
     bool shared = WordDir[m] == 1 ? y == WordY[k] : x == WordX[k];
     if (CellKind[x][y] == 1 || shared) {
       CellLetter[x][y] = '.';

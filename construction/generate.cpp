@@ -6,11 +6,17 @@
 #include "mainwindow/drawing.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "shared/busy.h"
+#include "shared/words.h"
 
 std::uint32_t PatternSeed = 0;
 int MaxPatternSide = kMaxPatternSide;
 
 namespace {
+
+// The most pairs of words laid in the quarter of one pattern (each pair an
+// across word and its down copy); the attempt limit ends the quarter first.
+constexpr int kMaxQuarterPairs = 128;
 
 void SeedRandom() {
   if (PatternSeed == 0) {
@@ -75,7 +81,7 @@ void GeneratePattern() {
   // The quarter. Below 4 no length fits, and redrawing it would never end:
   // such a field gets no words.
   int total = 0;
-  int pairs = 128, attempts = 0;
+  int pairs = kMaxQuarterPairs, attempts = 0;
   while (q >= 4) {
     Application.ProcessMessages();
     int L = 4 + static_cast<int>(Rng.Random(6));
@@ -111,7 +117,7 @@ void GeneratePattern() {
       AppendWord(x, y, L, dir, total);
     }
   // Too many words for the build to use: give the pattern up unclassified.
-  if (total > 128) {
+  if (total > kMaxWords) {
     WordCount = static_cast<Byte>(total > 255 ? 255 : total);
     return;
   }
@@ -132,7 +138,7 @@ void ThinPattern() {
     const int L = WordLen[k];
     int crossings = 0;
     for (int i = 0; i < L; ++i)
-      if (CellKind[WordDir[k] == 0 ? WordX[k] + i : WordX[k]][WordDir[k] == 0 ? WordY[k] : WordY[k] + i] == 2)
+      if (const WordCell cell = CellOfWord(k, i); CellKind[cell.x][cell.y] == 2)
         ++crossings;
     if (crossings <= 3) continue;
     const int s = WordDir[k] == 0 ? WordX[k] : WordY[k];
@@ -147,7 +153,7 @@ void ThinPattern() {
 void MakeLatticeTemplate() {
   // It replaces the pattern: never while a fill works on it, nor inside
   // another command's loop.
-  if (Filling == 1 || Application.Dispatching()) return;
+  if (TablesHeldByAnother()) return;
   ClearCrossword();
   DrawEmptyField();
   AnswersShown = 0;

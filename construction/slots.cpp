@@ -2,6 +2,7 @@
 
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "shared/words.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ void FindWords() {
     WordDictIndex[k] = 0;
     int c = 0;
     for (int i = 0; i < WordLen[k]; ++i)
-      if (CellKind[WordDir[k] == 0 ? WordX[k] + i : WordX[k]][WordDir[k] == 0 ? WordY[k] : WordY[k] + i] == 2) ++c;
+      if (const WordCell cell = CellOfWord(k, i); CellKind[cell.x][cell.y] == 2) ++c;
     WordCross[k] = static_cast<Byte>(c);
     if (WordCross[k] > MaxCross) MaxCross = WordCross[k];
   }

@@ -6,18 +6,16 @@
 #include "files/crosswordfile.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "shared/datafolder.h"
 
 namespace {
 
-std::string DataDir() { return Cat(StartDir, "/data"); }
-
 // DictFileName names a file of the data folder, and every load and save
 // looks for it there. A path elsewhere would name some other file of the
-// same name in the data folder, or none, so such a choice is refused.
-bool RefusedOutsideDataFolder(std::string_view path) {
-  const std::string own = Cat(DataDir(), "/");
-  if (path.size() > own.size() && path.starts_with(own) && path.find('/', own.size()) == std::string_view::npos)
-    return false;
+// same name in the data folder, or none, so such a choice is refused; so is
+// a file of one of its sub-folders.
+bool RefusedUnlessDirectlyInDataFolder(std::string_view path) {
+  if (InDataFolder(path, false)) return false;
   MessageDlg(Cat(RU("Словари хранятся только в папке "), DataDir(), RU(": выберите файл в ней")), mtInformation,
              mbOK);
   return true;
@@ -50,7 +48,7 @@ void TForm1::SpeedButton14Click() {
   OpenDialog1.FileName = DictFileName.str();
   if (!OpenDialog1.Execute()) return;
   WordBuf = OpenDialog1.FileName;
-  if (RefusedOutsideDataFolder(WordBuf) || RefusedTooLongName(WordBuf)) return;
+  if (RefusedUnlessDirectlyInDataFolder(WordBuf) || RefusedTooLongName(WordBuf)) return;
   // A load that fails keeps the dictionary in use; so it keeps its name,
   // or a later save would write it under the name of the file that failed.
   const Str32 previous = DictFileName;
@@ -82,7 +80,7 @@ void TForm1::SpeedButton18Click() {
     SaveDialog1.FileName = proposed.str();
     if (!SaveDialog1.Execute()) return;
     WordBuf = SaveDialog1.FileName;
-    if (RefusedOutsideDataFolder(WordBuf) || RefusedTooLongName(WordBuf)) return;
+    if (RefusedUnlessDirectlyInDataFolder(WordBuf) || RefusedTooLongName(WordBuf)) return;
     name = NameFromDialogPath(WordBuf);
     if (name.view().find(".dct") == std::string_view::npos) name = Cat(name, ".dct");
     if (!FileOpensForReading(Cat(DataDir(), "/", name))) break;

@@ -4,6 +4,7 @@
 
 #include "dictionary/charcode.h"
 #include "dictionary/dictfile.h"
+#include "shared/busy.h"
 #include "files/helpsound.h"
 #include "mainwindow/vk1u1_4.h"
 
@@ -141,17 +142,9 @@ bool NoCurrentEntry() {
 }  // namespace
 
 bool DictionaryChangeRefused() {
-  if (Filling == 1) {
-    MessageDlg(RU("Идёт заполнение кроссворда: словарь нельзя изменить, пока оно не кончится (F6 — стоп)."),
-               mtInformation, mbOK);
-    return true;
-  }
-  if (Application.Dispatching()) {
-    MessageDlg(RU("Программа занята: словарь нельзя изменить, пока не кончится текущая команда."),
-               mtInformation, mbOK);
-    return true;
-  }
-  return false;
+  return RefusedWhileTablesHeld(
+      RU("Идёт заполнение кроссворда: словарь нельзя изменить, пока оно не кончится (F6 — стоп)."),
+      RU("Программа занята: словарь нельзя изменить, пока не кончится текущая команда."));
 }
 
 TForm5::TForm5() {

@@ -6,6 +6,7 @@
 #include "dictionary/diccorr.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "shared/datafolder.h"
 
 namespace {
 
@@ -14,8 +15,6 @@ namespace {
 // the dictionary in use as it was and a later save cannot write a mixture.
 Str128 Staging[kDictCapacity + 1];
 bool Loading = false;
-
-std::string DataDir() { return Cat(StartDir, "/data"); }
 
 struct LoadingFlag {
   LoadingFlag() { Loading = true; }

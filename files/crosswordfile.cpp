@@ -16,6 +16,9 @@
 #include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "shared/busy.h"
+#include "shared/datafolder.h"
+#include "shared/words.h"
 
 namespace {
 
@@ -23,24 +26,14 @@ namespace {
 // number + 1 must still fit the 16-bit variable that carries it.
 constexpr std::uint32_t kLastFileNumber = 32767;
 
-std::string DataDir() { return Cat(StartDir, "/data"); }
-
 // A load or a save in the middle of a fill would pull the word table, the
 // field and the dictionary's order from under it (the fill dispatches window
 // events, so F2, F3 and their buttons stay live). They wait for its end; so
 // they do inside any other command's loop (a build generating its pattern,
 // a dictionary load).
-bool RefusedDuringFill() {
-  if (Filling == 1) {
-    MessageDlg(RU("Идёт заполнение кроссворда. Дождитесь его конца или остановите (F6)."), mtInformation,
-               mbOK);
-    return true;
-  }
-  if (Application.Dispatching()) {
-    MessageDlg(RU("Программа занята. Дождитесь конца команды или остановите её (F6)."), mtInformation, mbOK);
-    return true;
-  }
-  return false;
+bool FileCommandRefused() {
+  return RefusedWhileTablesHeld(RU("Идёт заполнение кроссворда. Дождитесь его конца или остановите (F6)."),
+                                RU("Программа занята. Дождитесь конца команды или остановите её (F6)."));
 }
 
 void ShowFileCaption() {
@@ -73,15 +66,8 @@ bool NumberFits(std::string_view s) {
 // sub-folders), and the program keeps only a name relative to it. A path
 // elsewhere would name the data folder's file of the same name, or none:
 // such a choice is refused, and no file is opened or written.
-bool RefusedOutsideDataFolder(std::string_view path) {
-  const std::string own = Cat(DataDir(), "/");
-  bool inside = path.size() > own.size() && path.starts_with(own);
-  // "data/../x.vk" leaves the folder it seems to stay in.
-  for (std::size_t at = own.size() - 1; inside && at != std::string_view::npos; at = path.find('/', at + 1)) {
-    const std::string_view part = path.substr(at + 1, path.find('/', at + 1) - at - 1);
-    if (part == ".." || part == "." || part.empty()) inside = false;
-  }
-  if (inside) return false;
+bool RefusedOutsideDataFolderTree(std::string_view path) {
+  if (InDataFolder(path, true)) return false;
   MessageDlg(Cat(RU("Кроссворды хранятся только в папке "), DataDir(), RU(": выберите файл в ней")), mtInformation,
              mbOK);
   return true;
@@ -132,7 +118,7 @@ std::string NameFromDialogPath(std::string_view path) {
 }
 
 void LoadCrossword() {
-  if (RefusedDuringFill()) return;
+  if (FileCommandRefused()) return;
   Form1->Image2.Hide();
   Form1->Label2.Hide();
   ClearCrossword();
@@ -222,8 +208,7 @@ void LoadCrossword() {
   Form1->Grid1.SetRowCount(WordCount);
   for (int k = 1; k <= WordCount; ++k) {
     for (int j = 0; j < WordLen[k]; ++j) {
-      const int x = WordX[k] + (WordDir[k] == 0 ? j : 0);
-      const int y = WordY[k] + (WordDir[k] == 0 ? 0 : j);
+      const auto [x, y] = CellOfWord(k, j);
       // Cells beyond a shorter answer (a word a stopped fill left empty)
       // stay pattern cells without a letter.
       if (j < static_cast<int>(WordText[k].size())) CellLetter[x][y] = CellLetterOf(WordText[k][j]);
@@ -274,7 +259,7 @@ void LoadCrossword() {
 }
 
 void SaveCrossword() {
-  if (RefusedDuringFill()) return;
+  if (FileCommandRefused()) return;
   if (PatternModified == 1) {
     MessageDlg(RU("Следует прежде перезаполнить сетку"), mtInformation, mbOK);
     return;
@@ -297,7 +282,7 @@ void SaveCrossword() {
     dialog.Filter = "*.vk|*.vk";
     dialog.FileName = CrosswordFileName.str();
     if (!dialog.Execute()) return;
-    if (RefusedOutsideDataFolder(dialog.FileName) || RefusedTooLongName(dialog.FileName)) return;
+    if (RefusedOutsideDataFolderTree(dialog.FileName) || RefusedTooLongName(dialog.FileName)) return;
     ChDir(DataDir());
     CrosswordFileName = NameFromDialogPath(dialog.FileName);
     if (CrosswordFileName.view().find(".vk") == std::string_view::npos)
@@ -332,7 +317,7 @@ void SaveCrossword() {
 }
 
 void OpenCrosswordDialog() {
-  if (RefusedDuringFill()) return;
+  if (FileCommandRefused()) return;
   TOpenDialog& dialog = Form1->OpenDialog1;
   dialog.Title = RU("Загрузка кроссворда из файла");
   dialog.InitialDir = DataDir();
@@ -342,7 +327,7 @@ void OpenCrosswordDialog() {
   // it in the program's own words.
   dialog.FileMustExist = false;
   if (!dialog.Execute()) return;
-  if (RefusedOutsideDataFolder(dialog.FileName) || RefusedTooLongName(dialog.FileName)) return;
+  if (RefusedOutsideDataFolderTree(dialog.FileName) || RefusedTooLongName(dialog.FileName)) return;
   CrosswordFileName = NameFromDialogPath(dialog.FileName);
   try {
     LoadCrossword();

@@ -14,6 +14,7 @@
 #include "mainwindow/vk1u1_4.h"
 #include "platform/gif.h"
 #include "shared/um.h"
+#include "shared/words.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ void DrawExportPicture() {
   for (int k = 1; k <= WordCount; ++k) {
     // The last two characters of the right-aligned number.
     const std::string& number = Form1->Grid1.Cells(0, k - 1);
-    const std::string two = number.size() > 1 ? number.substr(1, 2) : std::string();
+    const std::string two = NumberInCell(number);
     c.TextOut(WordX[k] * 16 + 3, WordY[k] * 16 + 1, two);
   }
   c.MoveTo(w - 1, 0);

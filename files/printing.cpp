@@ -14,6 +14,7 @@
 #include "mainwindow/vk1u1_4.h"
 #include "platform/printer.h"
 #include "shared/um.h"
+#include "shared/words.h"
 
 namespace {
 
@@ -106,8 +107,7 @@ GridView ViewOfGrid(int cellW, int cellH, int L, int T, int pageW, int pageH) {
     int x0 = kPlane, y0 = kPlane, x1 = -1, y1 = -1;
     for (int k = 1; k <= WordCount; ++k) {
       if (WordLen[k] == 0) continue;
-      const int xe = WordX[k] + (WordDir[k] == 0 ? WordLen[k] - 1 : 0);
-      const int ye = WordY[k] + (WordDir[k] == 0 ? 0 : WordLen[k] - 1);
+      const auto [xe, ye] = CellOfWord(k, WordLen[k] - 1);
       x0 = std::min<int>(x0, WordX[k]);
       y0 = std::min<int>(y0, WordY[k]);
       x1 = std::max(x1, xe);
@@ -194,15 +194,16 @@ void PrintCrossword() {
   // cells show two outline lines and a crossing cell is drawn twice.
   for (int k = 1; k <= WordCount; ++k) {
     for (int i = 0; i < WordLen[k]; ++i) {
-      const int x = L + (WordX[k] - v.col0 + (WordDir[k] == 0 ? i : 0)) * v.cellW;
-      const int y = T + (WordY[k] - v.row0 + (WordDir[k] == 0 ? 0 : i)) * v.cellH;
+      const WordCell cell = CellOfWord(k, i);
+      const int x = L + (cell.x - v.col0) * v.cellW;
+      const int y = T + (cell.y - v.row0) * v.cellH;
       c.Rectangle(x, y, x + v.cellW, y + v.cellH);
     }
   }
   for (int k = 1; k <= WordCount; ++k) {
     // The last two characters of the right-aligned number.
     const std::string& number = Form1->Grid1.Cells(0, k - 1);
-    const std::string two = number.size() > 1 ? number.substr(1, 2) : std::string();
+    const std::string two = NumberInCell(number);
     c.TextOut(L + (WordX[k] - v.col0) * v.cellW + 3, T + (WordY[k] - v.row0) * v.cellH + 1, two);
   }
   c.SetFontSize(8);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 
+#include "shared/words.h"
 #include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
 
@@ -22,8 +23,9 @@ struct Painting {
 };
 
 void CellOf(Byte k, int i, int& x, int& y) {
-  x = WordX[k] + (WordDir[k] == 0 ? i : 0);
-  y = WordY[k] + (WordDir[k] == 0 ? 0 : i);
+  const WordCell cell = CellOfWord(k, i);
+  x = cell.x;
+  y = cell.y;
 }
 
 void TextAt(int x, int y, std::string_view text) { Canvas().TextOut(16 * x + 3, 16 * y + 1, text); }
@@ -207,7 +209,7 @@ void DrawCrossword() {
   for (int k = 1; k <= WordCount; ++k) {
     const std::string& number = Form1->Grid1.Cells(0, k - 1);
     // The second and third characters of the right-aligned number.
-    std::string two = number.size() >= 3 ? number.substr(1, 2) : number;
+    const std::string two = NumberInCell(number);
     TextAt(WordX[k], WordY[k], two);
   }
 }

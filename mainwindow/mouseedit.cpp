@@ -9,6 +9,7 @@
 #include "mainwindow/solving.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "shared/busy.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void SelectWordOnField(int k) {
 
 // Inside another command's loop (a build still generating its pattern, a
 // dictionary load) the field belongs to that command, as during a fill.
-static bool FieldBusy() { return Filling == 1 || Application.Dispatching(); }
+static bool FieldBusy() { return TablesHeldByAnother(); }
 
 void TForm1::PaintMouseDown(TMouseButton, unsigned, int x, int y) {
   if (FieldBusy()) return;

@@ -9,6 +9,7 @@
 #include "mainwindow/reklama.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "shared/words.h"
 
 namespace {
 
@@ -124,8 +125,7 @@ int MarkWrongAnswers() {
     ++wrong;
     c.Brush.Color = WrongEntryColor;
     for (std::size_t j = 1; j <= WordInput[k].size(); ++j) {
-      int x = WordX[k] + (WordDir[k] == 0 ? static_cast<int>(j) - 1 : 0);
-      int y = WordY[k] + (WordDir[k] == 0 ? 0 : static_cast<int>(j) - 1);
+      const auto [x, y] = CellOfWord(k, static_cast<int>(j) - 1);
       CellBox(x, y);
       CellLetterAt(x, y, WordInput[k][j - 1]);
     }

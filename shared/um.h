@@ -56,6 +56,9 @@ extern Byte CellSize;
 
 // ---- Word table ----
 constexpr int kWordSlots = 256;
+// The most words a built crossword has: a pattern with more is generated
+// anew, and a minimum above it can never be met.
+constexpr int kMaxWords = 128;
 // The list has 256 rows while no table stands, and row 255 names word 256:
 // one slot more than the table uses, so that such a row reads and writes
 // inside the arrays.
@@ -71,7 +74,7 @@ extern Byte MaxCross;
 extern std::int8_t WX, WY, WLen;
 
 // ---- Construction ----
-extern Byte Filling;
+extern Byte Filling;  // 1 while a fill runs; what it keeps commands from: shared/busy.h
 extern Byte FilledCount;
 extern Byte MaxFillTries;
 extern Byte MinCells;
