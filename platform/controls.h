@@ -441,7 +441,7 @@ class TStringGrid : public TControl {
   std::vector<std::string> cells_;  // row-major
 };
 
-// ---- Dialogs, media, shell, printer ----
+// ---- Dialogs, media, shell, cursor ----
 
 class TOpenDialog {
  public:
@@ -530,7 +530,3 @@ class TScreen {
   TCursor cursor_ = crDefault;
 };
 extern TScreen Screen;
-
-// The default printer's resolution in dots per inch (0 when unknown).
-int PrinterDpiXOfDefault();
-int PrinterDpiYOfDefault();

@@ -136,3 +136,20 @@ bool TPrintDialog::Execute() {
   dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
   return dlg.exec() == QDialog::Accepted;
 }
+
+// ---- The default printer's resolution ----
+
+namespace {
+int DefaultDpi() {
+  static int dpi = [] {
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return 300;  // PDF output when no printer is installed
+    QPrinter p(info, QPrinter::HighResolution);
+    return p.resolution();
+  }();
+  return dpi;
+}
+}  // namespace
+
+int PrinterDpiXOfDefault() { return DefaultDpi(); }
+int PrinterDpiYOfDefault() { return DefaultDpi(); }

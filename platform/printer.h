@@ -72,3 +72,7 @@ class TPrintDialog {
   // file" offered); true when the user chose to print.
   bool Execute();
 };
+
+// The default printer's resolution in dots per inch (0 when unknown).
+int PrinterDpiXOfDefault();
+int PrinterDpiYOfDefault();
