@@ -81,7 +81,7 @@ QPrinter* TPrinter::Device() {
     g_device = new QPrinter(QPrinter::HighResolution);
     if (QPrinterInfo::defaultPrinter().isNull()) {
       g_device->setOutputFormat(QPrinter::PdfFormat);
-      g_device->setResolution(300);
+      g_device->setResolution(kFallbackPrinterDpi);
     }
     g_device->setDocName(ToQ(Application.Title));
     qAddPostRoutine(FreeDevice);
@@ -143,7 +143,7 @@ namespace {
 int DefaultDpi() {
   static int dpi = [] {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return 300;  // PDF output when no printer is installed
+    if (info.isNull()) return kFallbackPrinterDpi;  // PDF output when no printer is installed
     QPrinter p(info, QPrinter::HighResolution);
     return p.resolution();
   }();

@@ -1,5 +1,5 @@
 // The printer and the print dialog, on Qt's printing: a real printer through
-// CUPS, or a PDF file at 300 dots per inch where no printer is installed.
+// CUPS, or a PDF file at kFallbackPrinterDpi where no printer is installed.
 #pragma once
 #include <memory>
 #include <string_view>
@@ -73,6 +73,11 @@ class TPrintDialog {
   bool Execute();
 };
 
-// The default printer's resolution in dots per inch (0 when unknown).
+// The resolution in dots per inch of the PDF file printed where no printer
+// is installed, and the one to take where a printer's is not known.
+constexpr int kFallbackPrinterDpi = 300;
+
+// The default printer's resolution in dots per inch: kFallbackPrinterDpi
+// without a printer, 0 when the printer does not tell it.
 int PrinterDpiXOfDefault();
 int PrinterDpiYOfDefault();
