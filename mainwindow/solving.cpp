@@ -9,6 +9,7 @@
 #include "mainwindow/reklama.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "platform/eventloop.h"
 
 namespace {
 

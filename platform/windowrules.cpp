@@ -35,6 +35,7 @@
 #include <QScreen>
 #include <QThread>
 
+#include "platform/eventloop.h"
 #include "platform/text.h"
 #include "platform/widgets.h"
 
@@ -156,9 +157,6 @@ class KeyPreviewFilter : public QObject {
 };
 
 }  // namespace
-
-
-void InstallPaintThrottle();
 
 void InstallEventRouting() {
   static KeyPreviewFilter* filter = nullptr;
