@@ -153,8 +153,8 @@ void Headings(TPrinterCanvas& c, int x1, int x2, int y, bool continued) {
 void ReadPrinterResolution() {
   PrinterDpiX = static_cast<Word>(PrinterDpiXOfDefault());
   PrinterDpiY = static_cast<Word>(PrinterDpiYOfDefault());
-  if (PrinterDpiX == 0) PrinterDpiX = 300;
-  if (PrinterDpiY == 0) PrinterDpiY = 300;
+  if (PrinterDpiX == 0) PrinterDpiX = kFallbackPrinterDpi;
+  if (PrinterDpiY == 0) PrinterDpiY = kFallbackPrinterDpi;
 }
 
 void PrintCrossword() {

@@ -10,6 +10,7 @@
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/words.h"
+#include "platform/eventloop.h"
 
 namespace {
 

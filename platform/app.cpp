@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/eventloop.h"
 #include "platform/qtbridge.h"
 #include "platform/widgets.h"
 

@@ -88,17 +88,8 @@ void Guard(F&& f) {
 // message boxes keep theirs.
 void LoadQtTranslations();
 
-// Waits `ms` milliseconds without handling any window event: the windows do
-// not react meanwhile. What the program has drawn and shown up to the call is
-// on the screen during the wait.
-void PauseWithoutEvents(int ms);
-// True while repaints asked for during a command's dispatching are held
-// back, waiting for their turn to be painted.
-bool RepaintsHeld();
-// Sets up the event filters of window event routing (key preview, the
-// repaint throttle) before any command runs, so that none is installed in
-// the middle of one.
-void InstallEventRouting();
+// The pause without events and the other services of the event loop are
+// listed in platform/eventloop.h.
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 enum TMsgDlgBtn : unsigned { mbOK = 1, mbCancel = 2 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/app.h"
+#include "platform/drawingrules.h"
 
 class QWidget;
 class QImage;
@@ -18,51 +19,20 @@ class QRegion;
 
 // ---- Canvas ----
 
-enum TPenMode { pmCopy, pmXor };
-
-struct TFontSpec {
-  std::string Name = "MS Sans Serif";
-  int Height = 11;  // character height in pixels
-  TColor Color = clBlack;
-  bool Bold = false;
-};
-
-// A font by name, character height in pixels, colour and weight.
-inline TFontSpec FontOf(std::string name, int height, TColor color, bool bold = false) {
-  TFontSpec f;
-  f.Name = std::move(name);
-  f.Height = height;
-  f.Color = color;
-  f.Bold = bold;
-  return f;
-}
-
-struct TPen {
-  TColor Color = clBlack;
-  TPenMode Mode = pmCopy;
-};
-struct TBrush {
-  TColor Color = clWhite;
-};
-
-// Draws at once into a 32-bit pixel buffer; boxes and lines are pixel-exact
-// and never antialiased.
+// Draws at once into a 32-bit pixel buffer, by the rules of drawingrules.h;
+// lines too are pixel-exact and never antialiased.
 class TCanvas {
  public:
   TPen Pen;
   TBrush Brush;
   TFontSpec Font;
 
-  // Outline of one pixel in the pen colour, inside in the brush colour,
-  // covering x1 <= x < x2, y1 <= y < y2.
   void Rectangle(int x1, int y1, int x2, int y2);
-  // The brush colour over x1 <= x < x2, y1 <= y < y2, no outline.
+  // The brush colour over the box, no outline.
   void FillRect(int x1, int y1, int x2, int y2);
   void MoveTo(int x, int y);
   // Draws from the pen position to (x, y), leaving out the end point.
   void LineTo(int x, int y);
-  // Text with its top-left corner at (x, y), on an opaque background in the
-  // brush colour.
   void TextOut(int x, int y, std::string_view text);
   int TextWidth(std::string_view text) const;
   int TextHeight(std::string_view text) const;
@@ -441,7 +411,7 @@ class TStringGrid : public TControl {
   std::vector<std::string> cells_;  // row-major
 };
 
-// ---- Dialogs, media, shell, printer ----
+// ---- Dialogs, media, shell, cursor ----
 
 class TOpenDialog {
  public:
@@ -530,7 +500,3 @@ class TScreen {
   TCursor cursor_ = crDefault;
 };
 extern TScreen Screen;
-
-// The default printer's resolution in dots per inch (0 when unknown).
-int PrinterDpiXOfDefault();
-int PrinterDpiYOfDefault();

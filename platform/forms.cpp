@@ -11,6 +11,7 @@
 #include <cstring>
 #include <xcb/xcb.h>
 
+#include "platform/eventloop.h"
 #include "platform/qtbridge.h"
 #include "platform/text.h"
 #include "platform/widgets.h"

@@ -81,7 +81,7 @@ QPrinter* TPrinter::Device() {
     g_device = new QPrinter(QPrinter::HighResolution);
     if (QPrinterInfo::defaultPrinter().isNull()) {
       g_device->setOutputFormat(QPrinter::PdfFormat);
-      g_device->setResolution(300);
+      g_device->setResolution(kFallbackPrinterDpi);
     }
     g_device->setDocName(ToQ(Application.Title));
     qAddPostRoutine(FreeDevice);
@@ -136,3 +136,20 @@ bool TPrintDialog::Execute() {
   dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
   return dlg.exec() == QDialog::Accepted;
 }
+
+// ---- The default printer's resolution ----
+
+namespace {
+int DefaultDpi() {
+  static int dpi = [] {
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return kFallbackPrinterDpi;  // PDF output when no printer is installed
+    QPrinter p(info, QPrinter::HighResolution);
+    return p.resolution();
+  }();
+  return dpi;
+}
+}  // namespace
+
+int PrinterDpiXOfDefault() { return DefaultDpi(); }
+int PrinterDpiYOfDefault() { return DefaultDpi(); }

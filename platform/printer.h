@@ -1,30 +1,23 @@
 // The printer and the print dialog, on Qt's printing: a real printer through
-// CUPS, or a PDF file at 300 dots per inch where no printer is installed.
+// CUPS, or a PDF file at kFallbackPrinterDpi where no printer is installed.
 #pragma once
 #include <memory>
 #include <string_view>
 
-#include "platform/controls.h"
+#include "platform/drawingrules.h"
 
 class QPainter;
 class QPrinter;
 
-// The page of the document being printed, in the printer's own pixels from
-// the top-left corner of the printable area. Boxes and text keep the rules
-// of TCanvas.
+// The page of the document being printed, drawn on by the rules of
+// drawingrules.h.
 class TPrinterCanvas {
  public:
   TPen Pen;
   TBrush Brush;
   TFontSpec Font;
-  // Outline of one pixel in the pen colour, inside in the brush colour,
-  // covering x1 <= x < x2, y1 <= y < y2.
   void Rectangle(int x1, int y1, int x2, int y2);
-  // Text with its top-left corner at (x, y), on an opaque background in the
-  // brush colour.
   void TextOut(int x, int y, std::string_view text);
-  // The width and the height of a text in the current font, in printer
-  // pixels, as TextOut would cover them.
   int TextWidth(std::string_view text) const;
   int TextHeight(std::string_view text) const;
   // A font size in points, turned into the character height at the
@@ -72,3 +65,12 @@ class TPrintDialog {
   // file" offered); true when the user chose to print.
   bool Execute();
 };
+
+// The resolution in dots per inch of the PDF file printed where no printer
+// is installed, and the one to take where a printer's is not known.
+constexpr int kFallbackPrinterDpi = 300;
+
+// The default printer's resolution in dots per inch: kFallbackPrinterDpi
+// without a printer, 0 when the printer does not tell it.
+int PrinterDpiXOfDefault();
+int PrinterDpiYOfDefault();

@@ -22,12 +22,6 @@ void WatchAsProgramWindow(QWidget* w);
 enum class Cover { None, Box, Picture };
 void SetCover(QWidget* w, Cover c);
 bool CoversForm(const QWidget* w);
-// True during a pause without events: no handler runs, a paint handler's
-// turn waits for the end of the pause.
-bool EventsPaused();
-// After such a pause: the parts of the forms' surfaces that waited are
-// painted at the next pass of the event loop.
-void RepaintHeldSurfaces();
 
 class FormWidget : public QWidget {
  public:

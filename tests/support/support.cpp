@@ -29,6 +29,7 @@
 #include "mainwindow/program.h"
 #include "mainwindow/vk1u1_4.h"
 #include "shared/um.h"
+#include "platform/eventloop.h"
 
 namespace {
 std::string g_root;

@@ -1,5 +1,7 @@
-// Pictures, file dialogs, the media player, the shell and the printer.
-#include <csetjmp>
+// The media player: sounds through Qt Multimedia, and MPEG clips with their
+// picture in a window of their own beside the main window.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -7,200 +9,21 @@
 #include <QApplication>
 #include <QAudioOutput>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QEventLoop>
-#include <QDesktopServices>
-#include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QPainter>
-#include <QPointer>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
-#include <QWindow>
 #include <QVideoSink>
 #include <QWidget>
 
-extern "C" {
-#include <jpeglib.h>
-}
-
 #include "platform/controls.h"
 #include "platform/qtbridge.h"
-#include "platform/rtl.h"
 #include "platform/text.h"
-#include "platform/widgets.h"
-
-// ---- Pictures ----
-
-namespace {
-
-struct JpegError {
-  jpeg_error_mgr mgr;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-void JpegErrorExit(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<JpegError*>(cinfo->err);
-  (*cinfo->err->format_message)(cinfo, err->message);
-  std::longjmp(err->jump, 1);
-}
-
-// Decodes a JPEG file through libjpeg into a 32-bit image.
-QImage DecodeJpeg(const std::string& hostPath) {
-  std::FILE* f = std::fopen(hostPath.c_str(), "rb");
-  if (!f) throw EPictureError("Cannot open file " + hostPath);
-  jpeg_decompress_struct cinfo;
-  JpegError err;
-  cinfo.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = JpegErrorExit;
-  QImage img;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(f);
-    throw EPictureError(std::string("JPEG error: ") + err.message);
-  }
-  jpeg_create_decompress(&cinfo);
-  jpeg_stdio_src(&cinfo, f);
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&cinfo);
-  if (cinfo.output_width > 16384 || cinfo.output_height > 16384) {
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(f);
-    throw EPictureError("Picture too large");
-  }
-  img = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
-               QImage::Format_RGB32);
-  std::vector<unsigned char> row(static_cast<std::size_t>(cinfo.output_width) * 3);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    unsigned char* rows[1] = {row.data()};
-    int y = static_cast<int>(cinfo.output_scanline);
-    jpeg_read_scanlines(&cinfo, rows, 1);
-    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (unsigned x = 0; x < cinfo.output_width; ++x)
-      line[x] = qRgb(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  std::fclose(f);
-  return img;
-}
-
-}  // namespace
-
-TImage::TImage(TControl* parent) {
-  auto* l = new QLabel;
-  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  SetCover(l, Cover::Picture);
-  Init(l, parent);
-}
-TImage::~TImage() = default;
-
-void TImage::LoadFromFile(std::string_view name) {
-  std::string host = Cp1251ToUtf8(name);
-  QString suffix = QFileInfo(QString::fromStdString(host)).suffix().toLower();
-  QImage img;
-  if (suffix == "jpg" || suffix == "jpeg") {
-    img = DecodeJpeg(host);
-  } else if (suffix == "bmp" || suffix == "gif" || suffix == "ico") {
-    QImageReader reader(QString::fromStdString(host));
-    img = reader.read();
-    if (img.isNull()) throw EPictureError(reader.errorString().toStdString());
-    img = img.convertToFormat(QImage::Format_RGB32);
-  } else {
-    throw EPictureError("Unknown picture file extension (." + suffix.toStdString() + ")");
-  }
-  picture_ = std::make_unique<QImage>(std::move(img));
-  Refresh();
-}
-
-void TImage::SetCenter(bool c) {
-  center_ = c;
-  static_cast<QLabel*>(widget_)->setAlignment(c ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignTop));
-}
-
-TCanvas& TImage::BitmapCanvas(int w, int h) {
-  if (!picture_ || picture_->width() != w || picture_->height() != h) {
-    picture_ = std::make_unique<QImage>(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
-    picture_->fill(Qt::white);
-  }
-  canvas_.Attach(picture_.get(), [this] {
-    canvas_.TakeDrawn();
-    Refresh();
-  });
-  return canvas_;
-}
-
-void TImage::Refresh() {
-  auto* l = static_cast<QLabel*>(widget_);
-  if (picture_) l->setPixmap(QPixmap::fromImage(*picture_));
-  else l->clear();
-}
-
-// ---- Dialogs ----
-
-bool TOpenDialog::Execute(bool save) {
-  QFileDialog dlg(QApplication::activeWindow(), ToQ(Title), ToQ(InitialDir));
-  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-  dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  // The program asks its own overwrite question after the dialog; a second
-  // one from the dialog would make the user answer twice.
-  dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dlg.setFileMode(save || !FileMustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  // "description|pattern|description|pattern" as the classic dialogs take it.
-  QStringList parts = ToQ(Filter).split('|');
-  QStringList filters;
-  for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1] + ")";
-  if (!filters.isEmpty()) dlg.setNameFilters(filters);
-  if (!FileName.empty()) dlg.selectFile(ToQ(FileName));
-  for (;;) {
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-    const QString chosen = dlg.selectedFiles().first();
-    // The dialog reads a typed name with a quote as a list of quoted names
-    // and returns one of them: a"b would become b. No file name of the
-    // program holds a quote, so such a name is refused.
-    const auto* typed = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (typed && typed->text().contains(u'"')) {
-      MessageDlg(Utf8ToCp1251("В имени файла не может быть кавычек (\"). Выберите другое имя."), mtWarning, mbOK);
-      continue;
-    }
-    if (const char32_t bad = FirstNotInCp1251(chosen)) {
-      MessageDlg(Utf8ToCp1251(QString::asprintf("В имени файла есть знак U+%04X, которого нет в кодировке "
-                                                "Windows-1251. Выберите другое имя.",
-                                                static_cast<unsigned>(bad))
-                                  .toStdString()),
-                 mtWarning, mbOK);
-      continue;
-    }
-    FileName = FromQ(chosen);
-    return true;
-  }
-}
-
-bool TColorDialog::Execute() {
-  // Qt keeps one set of custom colours for the whole program; this dialog's
-  // own go in before it opens and come back when it closes.
-  for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, ToQColor(CustomColors[i]));
-  QColorDialog dlg(ToQColor(Color), QApplication::activeWindow());
-  dlg.setOption(QColorDialog::DontUseNativeDialog, true);
-  const bool ok = dlg.exec() == QDialog::Accepted;
-  for (int i = 0; i < 16; ++i) CustomColors[i] = FromQRgb(QColorDialog::customColor(i).rgb());
-  if (ok) Color = FromQRgb(dlg.selectedColor().rgb());
-  return ok;
-}
-
-// ---- Media player ----
 
 namespace {
 // A clip's window opens beside the main window: on its right where the
@@ -486,20 +309,3 @@ void TMediaPlayer::Stop() {
   if (impl_->player) impl_->player->stop();
   if (impl_->video) impl_->video->hide();
 }
-
-// ---- Printer ----
-
-namespace {
-int DefaultDpi() {
-  static int dpi = [] {
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return 300;  // PDF output when no printer is installed
-    QPrinter p(info, QPrinter::HighResolution);
-    return p.resolution();
-  }();
-  return dpi;
-}
-}  // namespace
-
-int PrinterDpiXOfDefault() { return DefaultDpi(); }
-int PrinterDpiYOfDefault() { return DefaultDpi(); }
