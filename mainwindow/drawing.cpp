@@ -53,18 +53,10 @@ void DrawEmptyField() {
   FieldRows = static_cast<Word>(RoundHalfEven(FieldHeight / 16.0));
   FieldCols = static_cast<Word>(RoundHalfEven(FieldWidth / 16.0));
   c.Pen.Mode = pmCopy;
-  c.Pen.Color = FieldColor;
-  c.Brush.Color = FieldColor;
-  c.Rectangle(0, 0, FieldWidth, FieldHeight);
   c.Pen.Color = clGray;
-  for (int d = 0; d <= FieldRows; ++d) {
-    c.MoveTo(0, 16 * d);
-    c.LineTo(FieldWidth, 16 * d);
-  }
-  for (int e = 0; e <= FieldCols; ++e) {
-    c.MoveTo(16 * e, 0);
-    c.LineTo(16 * e, FieldHeight);
-  }
+  c.Brush.Color = FieldColor;
+  // The field's box in its colour, then the grid lines in grey.
+  c.RuledBox(FieldWidth, FieldHeight, 16, FieldRows, FieldCols);
   c.Brush.Color = clWhite;
 }
 

@@ -185,6 +185,53 @@ void TCanvas::LineTo(int x, int y) {
   Changed(bx1, by1, bx2, by2);
 }
 
+void TCanvas::RuledBox(int width, int height, int step, int rows, int cols) {
+  DrawDeferred();
+  if (!image_ || width_ < 1 || height_ < 1 || Pen.Mode != pmCopy || width < 0 || height < 0 || step < 1 || rows < 0 || cols < 0) {
+    // What the pass below stands for.
+    const TColor pen = Pen.Color;
+    Pen.Color = Brush.Color;
+    Rectangle(0, 0, width, height);
+    Pen.Color = pen;
+    for (int d = 0; d <= rows; ++d) {
+      MoveTo(0, step * d);
+      LineTo(width, step * d);
+    }
+    for (int e = 0; e <= cols; ++e) {
+      MoveTo(step * e, 0);
+      LineTo(step * e, height);
+    }
+    return;
+  }
+  const QRgb pen = ToQRgb(Pen.Color), brush = ToQRgb(Brush.Color);
+  uchar* bits = image_->bits();
+  const qsizetype bpl = image_->bytesPerLine();
+  const int across = std::min(width, width_);
+  // The column lines inside the buffer, and the rows reached by a line or
+  // the box.
+  const int lastCol = std::min(cols, (width_ - 1) / step);
+  const int ye = std::min(height_, std::max(height, step * rows + 1));
+  for (int y = 0; y < ye; ++y) {
+    QRgb* r = reinterpret_cast<QRgb*>(bits + y * bpl);
+    const bool rowLine = y % step == 0 && y / step <= rows;
+    if (rowLine) {
+      std::fill_n(r, across, pen);
+    } else if (y < height) {
+      if (width >= 1) std::fill_n(r, across, brush);
+    }
+    if (y < height && !rowLine)
+      for (int e = 0; e <= lastCol; ++e) r[step * e] = pen;
+    else if (y < height && across < width_)
+      for (int e = (across + step - 1) / step; e <= lastCol; ++e) r[step * e] = pen;
+  }
+  // Told as the box and each line tell of themselves.
+  if (width >= 1 && height >= 1) Changed(0, 0, width, height);
+  for (int d = 0; d <= rows; ++d) Changed(0, step * d, width + 1, step * d + 1);
+  for (int e = 0; e <= cols; ++e) Changed(step * e, 0, step * e + 1, height + 1);
+  penX_ = step * cols;
+  penY_ = height;
+}
+
 // A text drawn once in a font and colour is kept as its glyphs' pixels: a
 // field's numbers and letters are drawn again at every repaint, and laying
 // out and rasterising a text costs a hundred times more than copying it.

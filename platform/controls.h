@@ -61,6 +61,13 @@ class TCanvas {
   void MoveTo(int x, int y);
   // Draws from the pen position to (x, y), leaving out the end point.
   void LineTo(int x, int y);
+  // A ruled box, as drawing it step by step gives: Rectangle(0, 0, width,
+  // height) all in the brush colour, then in the pen colour the lines from
+  // (0, step d) to (width, step d) for d = 0 to rows and from (step e, 0)
+  // to (step e, height) for e = 0 to cols, the pen left where the last one
+  // ends. In one pass over the rows: the field's grid, drawn line by line,
+  // visits every row of the buffer once for each column line.
+  void RuledBox(int width, int height, int step, int rows, int cols);
   // Text with its top-left corner at (x, y), on an opaque background in the
   // brush colour.
   void TextOut(int x, int y, std::string_view text);
