@@ -67,7 +67,8 @@ void PaintCellBoxes(int wx, int wy, int len, int dir, TColor colour) {
   TCanvas& c = Canvas();
   c.Brush.Color = colour;
   c.Pen.Color = clGray;
-  for (int i = 0; i < len; ++i) CellBox(dir == 0 ? wx + i : wx, dir == 0 ? wy : wy + i);
+  // The word's cell boxes (CellBox each) in one drawing.
+  c.CellBoxes(16 * wx, 16 * wy, 16, dir == 0 ? len : 1, dir == 0 ? 1 : len);
   c.Brush.Color = WordCellColor;
 }
 

@@ -232,6 +232,36 @@ void TCanvas::RuledBox(int width, int height, int step, int rows, int cols) {
   penY_ = height;
 }
 
+void TCanvas::CellBoxes(int x, int y, int side, int across, int down) {
+  DrawDeferred();
+  auto each = [&](auto box) {
+    for (int j = 0; j < down; ++j)
+      for (int i = 0; i < across; ++i) box(x + side * i, y + side * j);
+  };
+  // Outlines that meet are drawn twice, which exclusive-or mode shows.
+  if (!image_ || Pen.Mode != pmCopy || side < 1) {
+    each([&](int bx, int by) { Rectangle(bx, by, bx + side + 1, by + side + 1); });
+    return;
+  }
+  if (across < 1 || down < 1) return;
+  const QRgb pen = ToQRgb(Pen.Color), brush = ToQRgb(Brush.Color);
+  uchar* bits = image_->bits();
+  const qsizetype bpl = image_->bytesPerLine();
+  const int xa = std::max(x, 0), xb = std::min(x + side * across + 1, width_);
+  const int firstLine = x + (xa - x + side - 1) / side * side;
+  if (xa < xb)
+    for (int row = std::max(y, 0), ye = std::min(y + side * down + 1, height_); row < ye; ++row) {
+      QRgb* r = reinterpret_cast<QRgb*>(bits + row * bpl);
+      if ((row - y) % side == 0) {
+        std::fill_n(r + xa, xb - xa, pen);
+        continue;
+      }
+      std::fill_n(r + xa, xb - xa, brush);
+      for (int cx = firstLine; cx < xb; cx += side) r[cx] = pen;
+    }
+  each([&](int bx, int by) { Changed(bx, by, bx + side + 1, by + side + 1); });
+}
+
 // A text drawn once in a font and colour is kept as its glyphs' pixels: a
 // field's numbers and letters are drawn again at every repaint, and laying
 // out and rasterising a text costs a hundred times more than copying it.

@@ -68,6 +68,10 @@ class TCanvas {
   // ends. In one pass over the rows: the field's grid, drawn line by line,
   // visits every row of the buffer once for each column line.
   void RuledBox(int width, int height, int step, int rows, int cols);
+  // Boxes of side + 1 pixels on a grid of that step, across by down of them
+  // from (x, y), as Rectangle draws each: in one pass over their rows, since
+  // a field's words are rows and columns of cells whose outlines touch.
+  void CellBoxes(int x, int y, int side, int across, int down);
   // Text with its top-left corner at (x, y), on an opaque background in the
   // brush colour.
   void TextOut(int x, int y, std::string_view text);

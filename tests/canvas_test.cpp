@@ -261,6 +261,72 @@ TEST(CanvasTest, RuledBoxDrawsWhatItsBoxAndLinesDraw) {
   }
 }
 
+// A word's cell boxes drawn as one give what drawing each box gives: the
+// pixels and the box told as drawn, across and down, inside the buffer and
+// over each of its edges, in copy and exclusive-or mode.
+TEST(CanvasTest, CellBoxesDrawWhatEachBoxDraws) {
+  constexpr int kBW = 45, kBH = 37;
+  struct Case {
+    const char* name;
+    int x, y, side, across, down;
+    bool xorMode;
+  };
+  const Case cases[] = {
+      {"a word across", 2, 3, 8, 4, 1, false},
+      {"a word down", 5, 1, 8, 1, 4, false},
+      {"one cell", 9, 9, 8, 1, 1, false},
+      {"over the left and top edges", -11, -5, 8, 3, 1, false},
+      {"over the right edge", 30, 4, 8, 3, 1, false},
+      {"over the bottom edge", 20, 20, 8, 1, 4, false},
+      {"a line just left of the buffer", -8, 2, 8, 2, 1, false},
+      {"beside the buffer", kBW, 2, 8, 2, 1, false},
+      {"a block of boxes, a step that does not divide the buffer", 1, 2, 7, 5, 4, false},
+      {"boxes of two pixels", 3, 3, 1, 6, 1, false},
+      {"no boxes", 3, 3, 8, 0, 1, false},
+      {"exclusive-or across", 2, 3, 8, 4, 1, true},
+      {"exclusive-or down", 2, 3, 8, 1, 3, true},
+  };
+  auto fresh = [&] {
+    QImage img(kBW, kBH, QImage::Format_RGB32);
+    for (int y = 0; y < kBH; ++y)
+      for (int x = 0; x < kBW; ++x) img.setPixel(x, y, Background(x, y));
+    return img;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage want = fresh(), got = fresh();
+    TCanvas each, boxes;
+    int toldEach = 0, toldBoxes = 0;
+    each.Attach(&want, [&] { ++toldEach; });
+    boxes.Attach(&got, [&] { ++toldBoxes; });
+    for (TCanvas* canvas : {&each, &boxes}) {
+      canvas->Pen.Mode = c.xorMode ? pmXor : pmCopy;
+      canvas->Pen.Color = kPen;
+      canvas->Brush.Color = kBrush;
+    }
+    for (int j = 0; j < c.down; ++j)
+      for (int i = 0; i < c.across; ++i) {
+        const int x = c.x + c.side * i, y = c.y + c.side * j;
+        each.Rectangle(x, y, x + c.side + 1, y + c.side + 1);
+      }
+    boxes.CellBoxes(c.x, c.y, c.side, c.across, c.down);
+    const TCanvas::Box a = each.Drawn(), b = boxes.Drawn();
+    EXPECT_EQ(std::vector<int>({b.x1, b.y1, b.x2, b.y2}), std::vector<int>({a.x1, a.y1, a.x2, a.y2}));
+    EXPECT_EQ(toldBoxes, toldEach);
+    for (int y = 0; y < kBH; ++y) {
+      for (int x = 0; x < kBW; ++x) {
+        if ((got.pixel(x, y) & 0xFFFFFF) == (want.pixel(x, y) & 0xFFFFFF)) continue;
+        ADD_FAILURE() << "(" << x << ", " << y << "): " << std::hex << (got.pixel(x, y) & 0xFFFFFF)
+                      << ", drawn box by box " << (want.pixel(x, y) & 0xFFFFFF);
+        y = kBH;
+        break;
+      }
+    }
+    each.Attach(nullptr, nullptr);
+    boxes.Attach(nullptr, nullptr);
+  }
+}
+
 // A text is drawn as drawing it with its glyphs there draws: its box in the
 // brush colour, the glyphs in the font colour without antialiasing, parts
 // of glyphs beyond the box and at the buffer's edges included; the second
