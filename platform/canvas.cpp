@@ -211,24 +211,17 @@ void TCanvas::RuledBox(int width, int height, int step, int rows, int cols) {
   // the box.
   const int lastCol = std::min(cols, (width_ - 1) / step);
   const int ye = std::min(height_, std::max(height, step * rows + 1));
-  // The two rows of the box inside the buffer: a line, and the box's
-  // colour crossed by the column lines.
-  std::vector<QRgb> lineRow(static_cast<std::size_t>(across), pen), plainRow(static_cast<std::size_t>(across), brush);
-  for (int e = 0; e <= lastCol && step * e < across; ++e) plainRow[static_cast<std::size_t>(step * e)] = pen;
-  // A repaint draws the field again where it mostly stands already: a
-  // piece of a row that holds what it would get is only read, which costs
-  // half of writing it.
-  auto put = [&](QRgb* r, const std::vector<QRgb>& want) {
-    for (int a = 0; a < across; a += step) {
-      const int n = std::min(step, across - a);
-      if (!std::equal(r + a, r + a + n, want.data() + a)) std::copy_n(want.data() + a, n, r + a);
-    }
-  };
   for (int y = 0; y < ye; ++y) {
     QRgb* r = reinterpret_cast<QRgb*>(bits + y * bpl);
-    if (y % step == 0 && y / step <= rows) put(r, lineRow);
-    else if (y < height) put(r, plainRow);
-    if (y < height)
+    const bool rowLine = y % step == 0 && y / step <= rows;
+    if (rowLine) {
+      std::fill_n(r, across, pen);
+    } else if (y < height) {
+      if (width >= 1) std::fill_n(r, across, brush);
+    }
+    if (y < height && !rowLine)
+      for (int e = 0; e <= lastCol; ++e) r[step * e] = pen;
+    else if (y < height && across < width_)
       for (int e = (across + step - 1) / step; e <= lastCol; ++e) r[step * e] = pen;
   }
   // Told as the box and each line tell of themselves.

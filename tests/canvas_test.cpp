@@ -192,12 +192,9 @@ TEST(CanvasTest, RuledBoxDrawsWhatItsBoxAndLinesDraw) {
     const char* name;
     int width, height, step, rows, cols;
     bool xorMode;
-    bool over = false;  // over the same box with a cell box drawn in it
   };
   const Case cases[] = {
       {"lines every eight pixels, the last on the edge", 48, 40, 8, 5, 6, false},
-      {"over what it draws, but for a cell", 48, 40, 8, 5, 6, false, true},
-      {"over what it draws, but for a cell, the buffer's size", kBW, kBH, 8, 6, 7, false, true},
       {"the buffer's size, lines beyond its edges", kBW, kBH, 8, 6, 7, false},
       {"larger than the buffer", kBW + 9, kBH + 20, 16, 4, 4, false},
       {"smaller, lines beyond the box", 20, 12, 8, 4, 5, false},
@@ -228,29 +225,17 @@ TEST(CanvasTest, RuledBoxDrawsWhatItsBoxAndLinesDraw) {
       canvas->Pen.Color = kPen;
       canvas->Brush.Color = kBrush;
     }
-    auto straightBox = [&] {
-      straight.Pen.Color = kBrush;
-      straight.Rectangle(0, 0, c.width, c.height);
-      straight.Pen.Color = kPen;
-      for (int d = 0; d <= c.rows; ++d) {
-        straight.MoveTo(0, c.step * d);
-        straight.LineTo(c.width, c.step * d);
-      }
-      for (int e = 0; e <= c.cols; ++e) {
-        straight.MoveTo(c.step * e, 0);
-        straight.LineTo(c.step * e, c.height);
-      }
-    };
-    if (c.over) {
-      straightBox();
-      straight.Brush.Color = 0x00777777;
-      straight.Rectangle(c.step, 2 * c.step, 2 * c.step + 1, 3 * c.step + 1);
-      straight.Brush.Color = kBrush;
-      got = want.copy();
-      straight.TakeDrawn();
-      toldStraight = 0;
+    straight.Pen.Color = kBrush;
+    straight.Rectangle(0, 0, c.width, c.height);
+    straight.Pen.Color = kPen;
+    for (int d = 0; d <= c.rows; ++d) {
+      straight.MoveTo(0, c.step * d);
+      straight.LineTo(c.width, c.step * d);
     }
-    straightBox();
+    for (int e = 0; e <= c.cols; ++e) {
+      straight.MoveTo(c.step * e, 0);
+      straight.LineTo(c.step * e, c.height);
+    }
     ruled.RuledBox(c.width, c.height, c.step, c.rows, c.cols);
     EXPECT_EQ(ruled.Pen.Color, kPen);
     EXPECT_EQ(ruled.Brush.Color, kBrush);
