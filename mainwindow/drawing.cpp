@@ -56,18 +56,10 @@ void DrawEmptyField() {
   FieldRows = static_cast<Word>(RoundHalfEven(FieldHeight / 16.0));
   FieldCols = static_cast<Word>(RoundHalfEven(FieldWidth / 16.0));
   c.Pen.Mode = pmCopy;
-  c.Pen.Color = FieldColor;
-  c.Brush.Color = FieldColor;
-  c.Rectangle(0, 0, FieldWidth, FieldHeight);
   c.Pen.Color = clGray;
-  for (int d = 0; d <= FieldRows; ++d) {
-    c.MoveTo(0, 16 * d);
-    c.LineTo(FieldWidth, 16 * d);
-  }
-  for (int e = 0; e <= FieldCols; ++e) {
-    c.MoveTo(16 * e, 0);
-    c.LineTo(16 * e, FieldHeight);
-  }
+  c.Brush.Color = FieldColor;
+  // The field's box in its colour, then the grid lines in grey.
+  c.RuledBox(FieldWidth, FieldHeight, 16, FieldRows, FieldCols);
   c.Brush.Color = clWhite;
 }
 
@@ -78,7 +70,8 @@ void PaintCellBoxes(int wx, int wy, int len, int dir, TColor colour) {
   TCanvas& c = Canvas();
   c.Brush.Color = colour;
   c.Pen.Color = clGray;
-  for (int i = 0; i < len; ++i) CellBox(dir == 0 ? wx + i : wx, dir == 0 ? wy : wy + i);
+  // The word's cell boxes (CellBox each) in one drawing.
+  c.CellBoxes(16 * wx, 16 * wy, 16, dir == 0 ? len : 1, dir == 0 ? 1 : len);
   c.Brush.Color = WordCellColor;
 }
 

@@ -185,6 +185,83 @@ void TCanvas::LineTo(int x, int y) {
   Changed(bx1, by1, bx2, by2);
 }
 
+void TCanvas::RuledBox(int width, int height, int step, int rows, int cols) {
+  DrawDeferred();
+  if (!image_ || width_ < 1 || height_ < 1 || Pen.Mode != pmCopy || width < 0 || height < 0 || step < 1 || rows < 0 || cols < 0) {
+    // What the pass below stands for.
+    const TColor pen = Pen.Color;
+    Pen.Color = Brush.Color;
+    Rectangle(0, 0, width, height);
+    Pen.Color = pen;
+    for (int d = 0; d <= rows; ++d) {
+      MoveTo(0, step * d);
+      LineTo(width, step * d);
+    }
+    for (int e = 0; e <= cols; ++e) {
+      MoveTo(step * e, 0);
+      LineTo(step * e, height);
+    }
+    return;
+  }
+  const QRgb pen = ToQRgb(Pen.Color), brush = ToQRgb(Brush.Color);
+  uchar* bits = image_->bits();
+  const qsizetype bpl = image_->bytesPerLine();
+  const int across = std::min(width, width_);
+  // The column lines inside the buffer, and the rows reached by a line or
+  // the box.
+  const int lastCol = std::min(cols, (width_ - 1) / step);
+  const int ye = std::min(height_, std::max(height, step * rows + 1));
+  for (int y = 0; y < ye; ++y) {
+    QRgb* r = reinterpret_cast<QRgb*>(bits + y * bpl);
+    const bool rowLine = y % step == 0 && y / step <= rows;
+    if (rowLine) {
+      std::fill_n(r, across, pen);
+    } else if (y < height) {
+      if (width >= 1) std::fill_n(r, across, brush);
+    }
+    if (y < height && !rowLine)
+      for (int e = 0; e <= lastCol; ++e) r[step * e] = pen;
+    else if (y < height && across < width_)
+      for (int e = (across + step - 1) / step; e <= lastCol; ++e) r[step * e] = pen;
+  }
+  // Told as the box and each line tell of themselves.
+  if (width >= 1 && height >= 1) Changed(0, 0, width, height);
+  for (int d = 0; d <= rows; ++d) Changed(0, step * d, width + 1, step * d + 1);
+  for (int e = 0; e <= cols; ++e) Changed(step * e, 0, step * e + 1, height + 1);
+  penX_ = step * cols;
+  penY_ = height;
+}
+
+void TCanvas::CellBoxes(int x, int y, int side, int across, int down) {
+  DrawDeferred();
+  auto each = [&](auto box) {
+    for (int j = 0; j < down; ++j)
+      for (int i = 0; i < across; ++i) box(x + side * i, y + side * j);
+  };
+  // Outlines that meet are drawn twice, which exclusive-or mode shows.
+  if (!image_ || Pen.Mode != pmCopy || side < 1) {
+    each([&](int bx, int by) { Rectangle(bx, by, bx + side + 1, by + side + 1); });
+    return;
+  }
+  if (across < 1 || down < 1) return;
+  const QRgb pen = ToQRgb(Pen.Color), brush = ToQRgb(Brush.Color);
+  uchar* bits = image_->bits();
+  const qsizetype bpl = image_->bytesPerLine();
+  const int xa = std::max(x, 0), xb = std::min(x + side * across + 1, width_);
+  const int firstLine = x + (xa - x + side - 1) / side * side;
+  if (xa < xb)
+    for (int row = std::max(y, 0), ye = std::min(y + side * down + 1, height_); row < ye; ++row) {
+      QRgb* r = reinterpret_cast<QRgb*>(bits + row * bpl);
+      if ((row - y) % side == 0) {
+        std::fill_n(r + xa, xb - xa, pen);
+        continue;
+      }
+      std::fill_n(r + xa, xb - xa, brush);
+      for (int cx = firstLine; cx < xb; cx += side) r[cx] = pen;
+    }
+  each([&](int bx, int by) { Changed(bx, by, bx + side + 1, by + side + 1); });
+}
+
 // A text drawn once in a font and colour is kept as its glyphs' pixels: a
 // field's numbers and letters are drawn again at every repaint, and laying
 // out and rasterising a text costs a hundred times more than copying it.

@@ -33,6 +33,17 @@ class TCanvas {
   void MoveTo(int x, int y);
   // Draws from the pen position to (x, y), leaving out the end point.
   void LineTo(int x, int y);
+  // A ruled box, as drawing it step by step gives: Rectangle(0, 0, width,
+  // height) all in the brush colour, then in the pen colour the lines from
+  // (0, step d) to (width, step d) for d = 0 to rows and from (step e, 0)
+  // to (step e, height) for e = 0 to cols, the pen left where the last one
+  // ends. In one pass over the rows: the field's grid, drawn line by line,
+  // visits every row of the buffer once for each column line.
+  void RuledBox(int width, int height, int step, int rows, int cols);
+  // Boxes of side + 1 pixels on a grid of that step, across by down of them
+  // from (x, y), as Rectangle draws each: in one pass over their rows, since
+  // a field's words are rows and columns of cells whose outlines touch.
+  void CellBoxes(int x, int y, int side, int across, int down);
   void TextOut(int x, int y, std::string_view text);
   int TextWidth(std::string_view text) const;
   int TextHeight(std::string_view text) const;

@@ -181,6 +181,152 @@ TEST(CanvasTest, LineLeavesOutItsEndPoint) {
   }
 }
 
+// The ruled box of the field gives what drawing its box and then each of
+// its lines gives: the pixels, the pen's place after it (seen by a line
+// drawn from there) and the box told as drawn, with the field inside the
+// buffer, larger or smaller, its lines beyond its box or the buffer, and
+// in exclusive-or mode.
+TEST(CanvasTest, RuledBoxDrawsWhatItsBoxAndLinesDraw) {
+  constexpr int kBW = 53, kBH = 41;
+  struct Case {
+    const char* name;
+    int width, height, step, rows, cols;
+    bool xorMode;
+  };
+  const Case cases[] = {
+      {"lines every eight pixels, the last on the edge", 48, 40, 8, 5, 6, false},
+      {"the buffer's size, lines beyond its edges", kBW, kBH, 8, 6, 7, false},
+      {"larger than the buffer", kBW + 9, kBH + 20, 16, 4, 4, false},
+      {"smaller, lines beyond the box", 20, 12, 8, 4, 5, false},
+      {"fewer lines than the box holds", 40, 33, 8, 2, 1, false},
+      {"lines every pixel", 9, 7, 1, 7, 9, false},
+      {"one pixel across", 1, 30, 4, 3, 0, false},
+      {"no width", 0, 30, 4, 3, 2, false},
+      {"no height", 30, 0, 4, 2, 3, false},
+      {"a step that does not divide the buffer", 50, 38, 7, 5, 7, false},
+      {"exclusive-or", 40, 32, 8, 4, 5, true},
+      {"no step", 30, 20, 0, 3, 3, false},
+  };
+  auto fresh = [&] {
+    QImage img(kBW, kBH, QImage::Format_RGB32);
+    for (int y = 0; y < kBH; ++y)
+      for (int x = 0; x < kBW; ++x) img.setPixel(x, y, Background(x, y));
+    return img;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage want = fresh(), got = fresh();
+    TCanvas straight, ruled;
+    int toldStraight = 0, toldRuled = 0;
+    straight.Attach(&want, [&] { ++toldStraight; });
+    ruled.Attach(&got, [&] { ++toldRuled; });
+    for (TCanvas* canvas : {&straight, &ruled}) {
+      canvas->Pen.Mode = c.xorMode ? pmXor : pmCopy;
+      canvas->Pen.Color = kPen;
+      canvas->Brush.Color = kBrush;
+    }
+    straight.Pen.Color = kBrush;
+    straight.Rectangle(0, 0, c.width, c.height);
+    straight.Pen.Color = kPen;
+    for (int d = 0; d <= c.rows; ++d) {
+      straight.MoveTo(0, c.step * d);
+      straight.LineTo(c.width, c.step * d);
+    }
+    for (int e = 0; e <= c.cols; ++e) {
+      straight.MoveTo(c.step * e, 0);
+      straight.LineTo(c.step * e, c.height);
+    }
+    ruled.RuledBox(c.width, c.height, c.step, c.rows, c.cols);
+    EXPECT_EQ(ruled.Pen.Color, kPen);
+    EXPECT_EQ(ruled.Brush.Color, kBrush);
+    const TCanvas::Box a = straight.Drawn(), b = ruled.Drawn();
+    EXPECT_EQ(std::vector<int>({b.x1, b.y1, b.x2, b.y2}), std::vector<int>({a.x1, a.y1, a.x2, a.y2}));
+    EXPECT_EQ(toldRuled, toldStraight);
+    for (TCanvas* canvas : {&straight, &ruled}) {
+      canvas->Pen.Mode = pmCopy;
+      canvas->Pen.Color = 0x00654321;
+      canvas->LineTo(kBW - 1, 3);
+    }
+    for (int y = 0; y < kBH; ++y) {
+      for (int x = 0; x < kBW; ++x) {
+        if ((got.pixel(x, y) & 0xFFFFFF) == (want.pixel(x, y) & 0xFFFFFF)) continue;
+        ADD_FAILURE() << "(" << x << ", " << y << "): " << std::hex << (got.pixel(x, y) & 0xFFFFFF)
+                      << ", drawn line by line " << (want.pixel(x, y) & 0xFFFFFF);
+        y = kBH;
+        break;
+      }
+    }
+    straight.Attach(nullptr, nullptr);
+    ruled.Attach(nullptr, nullptr);
+  }
+}
+
+// A word's cell boxes drawn as one give what drawing each box gives: the
+// pixels and the box told as drawn, across and down, inside the buffer and
+// over each of its edges, in copy and exclusive-or mode.
+TEST(CanvasTest, CellBoxesDrawWhatEachBoxDraws) {
+  constexpr int kBW = 45, kBH = 37;
+  struct Case {
+    const char* name;
+    int x, y, side, across, down;
+    bool xorMode;
+  };
+  const Case cases[] = {
+      {"a word across", 2, 3, 8, 4, 1, false},
+      {"a word down", 5, 1, 8, 1, 4, false},
+      {"one cell", 9, 9, 8, 1, 1, false},
+      {"over the left and top edges", -11, -5, 8, 3, 1, false},
+      {"over the right edge", 30, 4, 8, 3, 1, false},
+      {"over the bottom edge", 20, 20, 8, 1, 4, false},
+      {"a line just left of the buffer", -8, 2, 8, 2, 1, false},
+      {"beside the buffer", kBW, 2, 8, 2, 1, false},
+      {"a block of boxes, a step that does not divide the buffer", 1, 2, 7, 5, 4, false},
+      {"boxes of two pixels", 3, 3, 1, 6, 1, false},
+      {"no boxes", 3, 3, 8, 0, 1, false},
+      {"exclusive-or across", 2, 3, 8, 4, 1, true},
+      {"exclusive-or down", 2, 3, 8, 1, 3, true},
+  };
+  auto fresh = [&] {
+    QImage img(kBW, kBH, QImage::Format_RGB32);
+    for (int y = 0; y < kBH; ++y)
+      for (int x = 0; x < kBW; ++x) img.setPixel(x, y, Background(x, y));
+    return img;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage want = fresh(), got = fresh();
+    TCanvas each, boxes;
+    int toldEach = 0, toldBoxes = 0;
+    each.Attach(&want, [&] { ++toldEach; });
+    boxes.Attach(&got, [&] { ++toldBoxes; });
+    for (TCanvas* canvas : {&each, &boxes}) {
+      canvas->Pen.Mode = c.xorMode ? pmXor : pmCopy;
+      canvas->Pen.Color = kPen;
+      canvas->Brush.Color = kBrush;
+    }
+    for (int j = 0; j < c.down; ++j)
+      for (int i = 0; i < c.across; ++i) {
+        const int x = c.x + c.side * i, y = c.y + c.side * j;
+        each.Rectangle(x, y, x + c.side + 1, y + c.side + 1);
+      }
+    boxes.CellBoxes(c.x, c.y, c.side, c.across, c.down);
+    const TCanvas::Box a = each.Drawn(), b = boxes.Drawn();
+    EXPECT_EQ(std::vector<int>({b.x1, b.y1, b.x2, b.y2}), std::vector<int>({a.x1, a.y1, a.x2, a.y2}));
+    EXPECT_EQ(toldBoxes, toldEach);
+    for (int y = 0; y < kBH; ++y) {
+      for (int x = 0; x < kBW; ++x) {
+        if ((got.pixel(x, y) & 0xFFFFFF) == (want.pixel(x, y) & 0xFFFFFF)) continue;
+        ADD_FAILURE() << "(" << x << ", " << y << "): " << std::hex << (got.pixel(x, y) & 0xFFFFFF)
+                      << ", drawn box by box " << (want.pixel(x, y) & 0xFFFFFF);
+        y = kBH;
+        break;
+      }
+    }
+    each.Attach(nullptr, nullptr);
+    boxes.Attach(nullptr, nullptr);
+  }
+}
+
 // A text is drawn as drawing it with its glyphs there draws: its box in the
 // brush colour, the glyphs in the font colour without antialiasing, parts
 // of glyphs beyond the box and at the buffer's edges included; the second

@@ -94,6 +94,42 @@ TEST_F(DrawingTest, ClueNumbersShowTheirLastTwoDigits) {
   EXPECT_TRUE(HasColour(7, 1, 8, 12, clNavy));
 }
 
+// The field drawn by its words' states is, pixel for pixel, the field's box
+// and grid lines drawn one by one and then each cell box of each word in
+// the colour of its state, for words across and down, filled and empty.
+TEST_F(DrawingTest, FieldByStateIsItsLinesAndTheBoxesOfItsCells) {
+  for (int k = 1; k <= WordCount; ++k)
+    if (k % 2 == 0) WordText[k].clear();
+  ASSERT_GT(AcrossCount, 0);
+  ASSERT_LT(AcrossCount, WordCount) << "words down as well as across";
+  DrawEmptyField();
+  PaintWordsByState();
+  const QImage drawn = C().Image()->copy();
+  TCanvas& c = C();
+  c.Pen.Mode = pmCopy;
+  c.Pen.Color = FieldColor;
+  c.Brush.Color = FieldColor;
+  c.Rectangle(0, 0, FieldWidth, FieldHeight);
+  c.Pen.Color = clGray;
+  for (int d = 0; d <= FieldRows; ++d) {
+    c.MoveTo(0, 16 * d);
+    c.LineTo(FieldWidth, 16 * d);
+  }
+  for (int e = 0; e <= FieldCols; ++e) {
+    c.MoveTo(16 * e, 0);
+    c.LineTo(16 * e, FieldHeight);
+  }
+  for (int k = 1; k <= WordCount; ++k) {
+    c.Brush.Color = WordText[k].empty() ? WordCellColor : FoundWordColor;
+    for (int i = 0; i < WordLen[k]; ++i)
+      CellBox(WordDir[k] == 0 ? WordX[k] + i : WordX[k], WordDir[k] == 0 ? WordY[k] : WordY[k] + i);
+  }
+  EXPECT_TRUE(drawn == *C().Image());
+  // What was compared shows the words: an empty word down and a filled one.
+  EXPECT_EQ(C().Pixel(16 * WordX[4] + 8, 16 * (WordY[4] + 1) + 8), WordCellColor);
+  EXPECT_EQ(C().Pixel(16 * WordX[3] + 8, 16 * (WordY[3] + 1) + 8), FoundWordColor);
+}
+
 TEST_F(DrawingTest, RepaintDuringFillShowsNoNumbersOrLetters) {
   RevealAllWords();
   Form1->FormPaint();
