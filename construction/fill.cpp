@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "dictionary/dictfile.h"
-#include "mainwindow/drawing.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/drawing.h"
+#include "face/vk1u1_4.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "dictionary/diccorr.h"  // DictionaryChangeRefused
 #include "dictionary/dictfile.h"
 #include "files/crosswordfile.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "dictionary/charcode.h"
+#include "shared/charcode.h"
 #include "dictionary/dictfile.h"
 #include "files/helpsound.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 
 TForm5* Form5 = nullptr;
 std::int16_t DictCurrentIndex = 0;

@@ -1,7 +1,7 @@
 #include "dictionary/diction.h"
 
 #include "dictionary/dictfile.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 
 TForm4* Form4 = nullptr;
 Word LengthHistogram[25];

@@ -9,12 +9,12 @@
 #include <exception>
 
 #include "construction/slots.h"
-#include "dictionary/charcode.h"
+#include "shared/charcode.h"
 #include "dictionary/dictfile.h"
 #include "files/helpsound.h"
-#include "mainwindow/drawing.h"
+#include "face/drawing.h"
 #include "mainwindow/solving.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 
 namespace {

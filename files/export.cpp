@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "construction/slots.h"
-#include "mainwindow/drawing.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/drawing.h"
+#include "face/vk1u1_4.h"
 #include "platform/gif.h"
 #include "shared/um.h"
 

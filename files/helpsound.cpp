@@ -2,7 +2,7 @@
 // snd/ played through the main window's media player.
 #include "files/helpsound.h"
 
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 
 // Opens the page of the window or panel in use. The current folder stays at

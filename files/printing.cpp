@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "construction/slots.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "platform/printer.h"
 #include "shared/um.h"
 

@@ -4,7 +4,7 @@
 // the keys, each closed by "!".
 #include "mainwindow/reklama.h"
 
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 
 TForm3* Form3 = nullptr;

@@ -2,12 +2,12 @@
 // answers with the score and the reward pictures, and the solution view.
 #include "mainwindow/solving.h"
 
-#include "dictionary/charcode.h"
+#include "shared/charcode.h"
 #include "files/helpsound.h"
-#include "mainwindow/drawing.h"
+#include "face/drawing.h"
 #include "mainwindow/otherforms.h"
 #include "mainwindow/reklama.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 
 #include "platform/text.h"
 

@@ -25,7 +25,7 @@
 #include "mainwindow/otherforms.h"
 #include "mainwindow/program.h"
 #include "mainwindow/reklama.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/support.h"

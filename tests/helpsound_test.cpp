@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "files/helpsound.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/support.h"
 

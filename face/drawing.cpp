@@ -1,13 +1,13 @@
 // Every operation paints at once onto the paint box; no picture of the field
 // is kept, and every repaint draws it again from the cell field, the word
 // table and the word list.
-#include "mainwindow/drawing.h"
+#include "face/drawing.h"
 
 #include <algorithm>
 #include <csignal>
 
 #include "mainwindow/solving.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 
 namespace {
 
