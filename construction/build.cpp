@@ -6,7 +6,7 @@
 #include "construction/generate.h"
 #include "construction/slots.h"
 #include "dictionary/dictfile.h"
-#include "files/helpsound.h"
+#include "face/helpsound.h"
 #include "face/drawing.h"
 #include "mainwindow/otherforms.h"
 #include "mainwindow/solving.h"

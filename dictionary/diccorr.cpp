@@ -4,7 +4,7 @@
 
 #include "shared/charcode.h"
 #include "dictionary/dictfile.h"
-#include "files/helpsound.h"
+#include "face/helpsound.h"
 #include "face/vk1u1_4.h"
 
 TForm5* Form5 = nullptr;

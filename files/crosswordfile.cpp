@@ -11,7 +11,7 @@
 #include "construction/slots.h"
 #include "shared/charcode.h"
 #include "dictionary/dictfile.h"
-#include "files/helpsound.h"
+#include "face/helpsound.h"
 #include "face/drawing.h"
 #include "mainwindow/solving.h"
 #include "face/vk1u1_4.h"

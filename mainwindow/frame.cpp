@@ -7,7 +7,7 @@
 #include "construction/generate.h"
 #include "dictionary/dictfile.h"
 #include "files/crosswordfile.h"
-#include "files/helpsound.h"
+#include "face/helpsound.h"
 #include "files/printing.h"
 #include "files/settingsfile.h"
 #include "face/drawing.h"

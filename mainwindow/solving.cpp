@@ -3,7 +3,7 @@
 #include "mainwindow/solving.h"
 
 #include "shared/charcode.h"
-#include "files/helpsound.h"
+#include "face/helpsound.h"
 #include "face/drawing.h"
 #include "mainwindow/otherforms.h"
 #include "mainwindow/reklama.h"

@@ -21,7 +21,7 @@
 #include <xcb/xcb.h>
 #include <set>
 
-#include "files/helpsound.h"
+#include "face/helpsound.h"
 #include "mainwindow/otherforms.h"
 #include "mainwindow/program.h"
 #include "mainwindow/reklama.h"

@@ -1,6 +1,6 @@
 // The help pages in pic/ opened in the browser, and the sound effects in
 // snd/ played through the main window's media player.
-#include "files/helpsound.h"
+#include "face/helpsound.h"
 
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
