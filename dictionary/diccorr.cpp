@@ -290,10 +290,10 @@ void ShowDictionaryInCorrectionCaption() {
   if (Form5) Form5->SetCaption(Cat(RU("Корректировка словаря "), DictFileName));
 }
 
-void TForm1::SpeedButton17Click() {
+void ShowDictionaryCorrection() {
   ShowDictionaryInCorrectionCaption();
   if (DictLoaded == 0) LoadDictionary();
   Form5->ShowModeless();
-  Panel2.Hide();
-  Panel1.Show();
+  Form1->Panel2.Hide();
+  Form1->Panel1.Show();
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <csignal>
 
-#include "mainwindow/solving.h"
+#include "face/checkmarks.h"
 #include "face/vk1u1_4.h"
 
 namespace {

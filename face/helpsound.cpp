@@ -31,6 +31,3 @@ void PlaySoundEffect(std::string_view name) {
   player.Play();
   ChDir(StartDir);
 }
-
-void TForm1::FormActivate() { HelpTopic = 0; }
-void TForm1::SpeedButton1Click() { ShowHelp(); }

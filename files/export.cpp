@@ -94,8 +94,8 @@ void WriteGeneratedLines(TextFile& page) {
 
 }  // namespace
 
-void TForm1::SpeedButton11Click() {
-  if (Grid1.Cells(1, 0).empty()) {
+void ExportWebPage() {
+  if (Form1->Grid1.Cells(1, 0).empty()) {
     MessageDlg(RU("Кроссворд не готов"), mtInformation, mbOK);
     return;
   }

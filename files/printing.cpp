@@ -247,11 +247,11 @@ void PrintCrossword() {
   printer.EndDoc();
 }
 
-void TForm1::SpeedButton5Click() {
-  if (Grid1.Cells(1, 0).empty()) {
+void PrintWithDialog() {
+  if (Form1->Grid1.Cells(1, 0).empty()) {
     MessageDlg(RU("Кроссворд не готов"), mtInformation, mbOK);
     return;
   }
-  if (!PrintDialog1.Execute()) return;
+  if (!Form1->PrintDialog1.Execute()) return;
   PrintCrossword();
 }

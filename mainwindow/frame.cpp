@@ -13,6 +13,7 @@
 #include "face/drawing.h"
 #include "mainwindow/mouseedit.h"
 #include "mainwindow/reklama.h"
+#include "face/selection.h"
 #include "mainwindow/solving.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"

@@ -6,6 +6,7 @@
 #include "construction/slots.h"
 #include "face/drawing.h"
 #include "mainwindow/reklama.h"
+#include "face/selection.h"
 #include "mainwindow/solving.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"

@@ -2,8 +2,6 @@
 
 #include "platform/text.h"
 
-TForm1* Form1 = nullptr;
-
 // Builds the window as designed: client area 528 by 451, every control at its
 // design place; the layout rule moves them when the window is shown.
 TForm1::TForm1() {

@@ -14,6 +14,7 @@
 #include "shared/charcode.h"
 #include "files/crosswordfile.h"
 #include "face/drawing.h"
+#include "face/selection.h"
 #include "mainwindow/solving.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
