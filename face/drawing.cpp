@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <csignal>
 
-#include "face/checkmarks.h"
+#include "face/answers.h"
 #include "face/vk1u1_4.h"
 
 namespace {
@@ -274,6 +274,23 @@ void HighlightCurrentWord() {
     }
   }
   c.Pen.Mode = pmCopy;
+}
+
+int MarkWrongAnswers() {
+  int wrong = 0;
+  TCanvas& c = Form1->Paint.Canvas;
+  for (int k = 1; k <= WordCount; ++k) {
+    if (AnswerRight(k)) continue;
+    ++wrong;
+    c.Brush.Color = WrongEntryColor;
+    for (std::size_t j = 1; j <= WordInput[k].size(); ++j) {
+      int x = WordX[k] + (WordDir[k] == 0 ? static_cast<int>(j) - 1 : 0);
+      int y = WordY[k] + (WordDir[k] == 0 ? 0 : static_cast<int>(j) - 1);
+      CellBox(x, y);
+      CellLetterAt(x, y, WordInput[k][j - 1]);
+    }
+  }
+  return wrong;
 }
 
 void RepaintAll() {

@@ -3,7 +3,7 @@
 #include "mainwindow/solving.h"
 
 #include "face/helpsound.h"
-#include "face/checkmarks.h"
+#include "face/answers.h"
 #include "face/drawing.h"
 #include "face/selection.h"
 #include "mainwindow/otherforms.h"
