@@ -35,8 +35,8 @@
 #include "construction/fill.h"
 #include "construction/slots.h"
 #include "dictionary/dictfile.h"
-#include "mainwindow/drawing.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/drawing.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "bench/watch.h"
 

@@ -14,7 +14,7 @@
 
 #include "construction/generate.h"
 #include "files/settingsfile.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 
 int main(int argc, char** argv) {

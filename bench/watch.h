@@ -12,7 +12,7 @@
 #include <ctime>
 #include <unistd.h>
 
-#include "mainwindow/drawing.h"
+#include "face/drawing.h"
 
 // The share of the thread's processor time spent painting the field, by
 // sampling: a timer on the thread's processor clock rings every

@@ -6,11 +6,11 @@
 #include "construction/generate.h"
 #include "construction/slots.h"
 #include "dictionary/dictfile.h"
-#include "files/helpsound.h"
-#include "mainwindow/drawing.h"
-#include "mainwindow/otherforms.h"
-#include "mainwindow/solving.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/helpsound.h"
+#include "face/drawing.h"
+#include "face/adwindow.h"
+#include "face/selection.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/busy.h"
 #include "shared/words.h"
@@ -246,19 +246,16 @@ void RefillCrossword() {
   if (Form3) Form3->Hide();
 }
 
-void TForm1::SpeedButton4Click() { BuildNewCrossword(); }
-void TForm1::SpeedButton16Click() { RefillCrossword(); }
+void TakeFillTriesFromList() { MaxFillTries = static_cast<Byte>(TextToNumber(Form1->ComboBox2.Text()) % 256); }
 
-void TForm1::ComboBox2Change() { MaxFillTries = static_cast<Byte>(TextToNumber(ComboBox2.Text()) % 256); }
-
-void TForm1::Edit1Change() {
-  MinCells = static_cast<Byte>(TextToNumber(Edit1.Text()) % 256);
-  UpDown1.SetPosition(MinCells);
+void TakeMinCellsFromEdit() {
+  MinCells = static_cast<Byte>(TextToNumber(Form1->Edit1.Text()) % 256);
+  Form1->UpDown1.SetPosition(MinCells);
 }
 
-bool TForm1::UpDown1Changing(int delta) {
-  int position = std::clamp(UpDown1.Position() + delta, UpDown1.Min(), UpDown1.Max());
+bool StepMinCells(int delta) {
+  int position = std::clamp(Form1->UpDown1.Position() + delta, Form1->UpDown1.Min(), Form1->UpDown1.Max());
   MinCells = static_cast<Byte>(position);
-  Edit1.SetText(IntToStr(position));
+  Form1->Edit1.SetText(IntToStr(position));
   return true;
 }

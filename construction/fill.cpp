@@ -5,8 +5,8 @@
 
 #include "shared/words.h"
 #include "dictionary/dictfile.h"
-#include "mainwindow/drawing.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/drawing.h"
+#include "face/vk1u1_4.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "construction/generate.h"
 
 #include "construction/slots.h"
-#include "mainwindow/drawing.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/drawing.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/busy.h"
 #include "shared/words.h"

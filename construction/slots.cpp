@@ -1,6 +1,6 @@
 #include "construction/slots.h"
 
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/words.h"
 

@@ -1,10 +1,11 @@
 // Choosing another dictionary file and creating a new one. Both write a
 // modified dictionary back to its own file first, so that no change is lost
 // by the switch.
+#include "dictionary/choose.h"
+
 #include "dictionary/diccorr.h"  // DictionaryChangeRefused
 #include "dictionary/dictfile.h"
-#include "files/crosswordfile.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/datafolder.h"
 
@@ -38,16 +39,43 @@ bool RefusedTooLongName(std::string_view path) {
 
 }  // namespace
 
+// The name kept from a dialog's path: behind the data folder, cut to 16
+// characters. When the path begins with our own data folder the name is
+// taken behind it, so a start folder that holds "/data" in its own path
+// (/data/velkor, ~/database/...) does not spoil it; other paths take the
+// text behind the first "/data", else the first "/DATA"; a path with
+// neither keeps the file's own name, since crossword and dictionary files
+// are only ever read and written in the data folder.
+std::string NameFromDialogPath(std::string_view path) {
+  Str255 full = path;
+  std::string_view p = full.view();
+  const std::string own = Cat(DataDir(), "/");
+  Str16 name;
+  if (p.starts_with(own)) {
+    name = p.substr(own.size());
+  } else {
+    std::size_t at = p.find("/data");
+    if (at == std::string_view::npos) at = p.find("/DATA");
+    if (at != std::string_view::npos) {
+      if (at + 6 < p.size()) name = p.substr(at + 6);
+    } else {
+      std::size_t slash = p.rfind('/');
+      name = slash == std::string_view::npos ? p : p.substr(slash + 1);
+    }
+  }
+  return name.str();
+}
+
 // "Выбор": chooses a dictionary of the data folder and loads it.
-void TForm1::SpeedButton14Click() {
+void ChooseDictionary() {
   if (DictionaryChangeRefused()) return;
   if (DictModified == 1) SaveDictionary();
-  OpenDialog1.Title = RU("Выбор и загрузка словаря");
-  OpenDialog1.InitialDir = DataDir();
-  OpenDialog1.Filter = "*.dct|*.dct";
-  OpenDialog1.FileName = DictFileName.str();
-  if (!OpenDialog1.Execute()) return;
-  WordBuf = OpenDialog1.FileName;
+  Form1->OpenDialog1.Title = RU("Выбор и загрузка словаря");
+  Form1->OpenDialog1.InitialDir = DataDir();
+  Form1->OpenDialog1.Filter = "*.dct|*.dct";
+  Form1->OpenDialog1.FileName = DictFileName.str();
+  if (!Form1->OpenDialog1.Execute()) return;
+  WordBuf = Form1->OpenDialog1.FileName;
   if (RefusedUnlessDirectlyInDataFolder(WordBuf) || RefusedTooLongName(WordBuf)) return;
   // A load that fails keeps the dictionary in use; so it keeps its name,
   // or a later save would write it under the name of the file that failed.
@@ -59,27 +87,27 @@ void TForm1::SpeedButton14Click() {
     DictFileName = previous;
     throw;
   }
-  Panel2.Hide();
-  Panel1.Show();
+  Form1->Panel2.Hide();
+  Form1->Panel1.Show();
   HelpTopic = 0;
 }
 
 // "Создать новый": writes the first 10 entries of the store to a new file
 // of the data folder and loads it as the dictionary in use.
-void TForm1::SpeedButton18Click() {
+void CreateDictionary() {
   if (DictionaryChangeRefused()) return;
   if (DictModified == 1) SaveDictionary();
   ChDir(DataDir());
-  SetCaption("");
+  Form1->SetCaption("");
   Str32 proposed = DictFileName;
   Str32 name;
   for (;;) {
-    SaveDialog1.Title = RU("Создание нового словаря");
-    SaveDialog1.InitialDir = DataDir();
-    SaveDialog1.Filter = "*.dct|*.dct";
-    SaveDialog1.FileName = proposed.str();
-    if (!SaveDialog1.Execute()) return;
-    WordBuf = SaveDialog1.FileName;
+    Form1->SaveDialog1.Title = RU("Создание нового словаря");
+    Form1->SaveDialog1.InitialDir = DataDir();
+    Form1->SaveDialog1.Filter = "*.dct|*.dct";
+    Form1->SaveDialog1.FileName = proposed.str();
+    if (!Form1->SaveDialog1.Execute()) return;
+    WordBuf = Form1->SaveDialog1.FileName;
     if (RefusedUnlessDirectlyInDataFolder(WordBuf) || RefusedTooLongName(WordBuf)) return;
     name = NameFromDialogPath(WordBuf);
     if (name.view().find(".dct") == std::string_view::npos) name = Cat(name, ".dct");

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "dictionary/charcode.h"
+#include "shared/charcode.h"
 #include "dictionary/dictfile.h"
+#include "face/helpsound.h"
 #include "shared/busy.h"
-#include "files/helpsound.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 
 TForm5* Form5 = nullptr;
 std::int16_t DictCurrentIndex = 0;
@@ -283,10 +283,10 @@ void ShowDictionaryInCorrectionCaption() {
   if (Form5) Form5->SetCaption(Cat(RU("Корректировка словаря "), DictFileName));
 }
 
-void TForm1::SpeedButton17Click() {
+void ShowDictionaryCorrection() {
   ShowDictionaryInCorrectionCaption();
   if (DictLoaded == 0) LoadDictionary();
   Form5->ShowModeless();
-  Panel2.Hide();
-  Panel1.Show();
+  Form1->Panel2.Hide();
+  Form1->Panel1.Show();
 }

@@ -54,3 +54,6 @@ void DeleteDictionaryEntry();
 // works on it, or a command's loop (a load, a generation, a fill) is under
 // way and this command runs inside its processing of window events.
 bool DictionaryChangeRefused();
+
+// The correction window for the dictionary in use, loading it first.
+void ShowDictionaryCorrection();

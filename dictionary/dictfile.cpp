@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "dictionary/charcode.h"
+#include "shared/charcode.h"
 #include "dictionary/diccorr.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/datafolder.h"
 

@@ -1,7 +1,7 @@
 #include "dictionary/diction.h"
 
 #include "dictionary/dictfile.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 
 TForm4* Form4 = nullptr;
 Word LengthHistogram[25];
@@ -91,10 +91,10 @@ void TForm4::FormPaint() {
   }
 }
 
-void TForm1::SpeedButton15Click() {
+void ShowDictionaryStatistics() {
   if (DictLoaded == 0) LoadDictionary();
   Form4->ShowModeless();
-  Panel2.Hide();
-  Panel1.Show();
+  Form1->Panel2.Hide();
+  Form1->Panel1.Show();
   HelpTopic = 0;
 }

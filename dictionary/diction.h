@@ -28,3 +28,6 @@ extern Word LengthHistogram[25];
 extern double ChartScale;
 
 void CountDictionaryWordLengths();
+
+// The statistics window for the dictionary in use, loading it first.
+void ShowDictionaryStatistics();

@@ -9,12 +9,13 @@
 #include <exception>
 
 #include "construction/slots.h"
-#include "dictionary/charcode.h"
+#include "shared/charcode.h"
+#include "dictionary/choose.h"
 #include "dictionary/dictfile.h"
-#include "files/helpsound.h"
-#include "mainwindow/drawing.h"
-#include "mainwindow/solving.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/helpsound.h"
+#include "face/drawing.h"
+#include "face/selection.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/busy.h"
 #include "shared/datafolder.h"
@@ -89,33 +90,6 @@ bool RefusedTooLongName(std::string_view path) {
 }
 
 }  // namespace
-
-// The name kept from a dialog's path: behind the data folder, cut to 16
-// characters. When the path begins with our own data folder the name is
-// taken behind it, so a start folder that holds "/data" in its own path
-// (/data/velkor, ~/database/...) does not spoil it; other paths take the
-// text behind the first "/data", else the first "/DATA"; a path with
-// neither keeps the file's own name, since crossword and dictionary files
-// are only ever read and written in the data folder.
-std::string NameFromDialogPath(std::string_view path) {
-  Str255 full = path;
-  std::string_view p = full.view();
-  const std::string own = Cat(DataDir(), "/");
-  Str16 name;
-  if (p.starts_with(own)) {
-    name = p.substr(own.size());
-  } else {
-    std::size_t at = p.find("/data");
-    if (at == std::string_view::npos) at = p.find("/DATA");
-    if (at != std::string_view::npos) {
-      if (at + 6 < p.size()) name = p.substr(at + 6);
-    } else {
-      std::size_t slash = p.rfind('/');
-      name = slash == std::string_view::npos ? p : p.substr(slash + 1);
-    }
-  }
-  return name.str();
-}
 
 void LoadCrossword() {
   if (FileCommandRefused()) return;
@@ -352,6 +326,3 @@ void FindLastCrosswordNumber() {
   }
   FieldWidth = static_cast<Word>(last);
 }
-
-void TForm1::SpeedButton2Click() { OpenCrosswordDialog(); }
-void TForm1::SpeedButton3Click() { SaveCrossword(); }

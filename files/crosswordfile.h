@@ -1,5 +1,5 @@
 // Crossword files data/<N>.vk: loading, saving, the open dialog, the newest
-// number, and the name rule of the file dialogs.
+// number.
 #pragma once
 #include <string>
 #include <string_view>
@@ -8,5 +8,3 @@ void LoadCrossword();
 void SaveCrossword();
 void OpenCrosswordDialog();
 void FindLastCrosswordNumber();
-// The name kept from a path that a file dialog returns.
-std::string NameFromDialogPath(std::string_view path);

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "construction/slots.h"
-#include "mainwindow/drawing.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/drawing.h"
+#include "face/vk1u1_4.h"
 #include "platform/gif.h"
 #include "shared/um.h"
 #include "shared/words.h"
@@ -95,8 +95,8 @@ void WriteGeneratedLines(TextFile& page) {
 
 }  // namespace
 
-void TForm1::SpeedButton11Click() {
-  if (Grid1.Cells(1, 0).empty()) {
+void ExportWebPage() {
+  if (Form1->Grid1.Cells(1, 0).empty()) {
     MessageDlg(RU("Кроссворд не готов"), mtInformation, mbOK);
     return;
   }

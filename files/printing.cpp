@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "construction/slots.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "platform/printer.h"
 #include "shared/um.h"
 #include "shared/words.h"
@@ -248,11 +248,11 @@ void PrintCrossword() {
   printer.EndDoc();
 }
 
-void TForm1::SpeedButton5Click() {
-  if (Grid1.Cells(1, 0).empty()) {
+void PrintWithDialog() {
+  if (Form1->Grid1.Cells(1, 0).empty()) {
     MessageDlg(RU("Кроссворд не готов"), mtInformation, mbOK);
     return;
   }
-  if (!PrintDialog1.Execute()) return;
+  if (!Form1->PrintDialog1.Execute()) return;
   PrintCrossword();
 }

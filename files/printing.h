@@ -6,3 +6,6 @@ void PrintCrossword();
 // PrinterDpiX and PrinterDpiY from the default printer, 300 for a value it
 // reports as 0.
 void ReadPrinterResolution();
+// The print command: asks the print dialog, then prints; a crossword not
+// yet built is refused with a message.
+void PrintWithDialog();

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 
 namespace {

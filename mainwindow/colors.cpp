@@ -1,7 +1,7 @@
 // The colour palette window and the main window's button that shows it.
 #include "mainwindow/colors.h"
 
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 
 TForm2* Form2 = nullptr;

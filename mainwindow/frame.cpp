@@ -7,14 +7,15 @@
 #include "construction/generate.h"
 #include "dictionary/dictfile.h"
 #include "files/crosswordfile.h"
-#include "files/helpsound.h"
+#include "face/helpsound.h"
 #include "files/printing.h"
 #include "files/settingsfile.h"
-#include "mainwindow/drawing.h"
+#include "face/drawing.h"
 #include "mainwindow/mouseedit.h"
 #include "mainwindow/reklama.h"
+#include "face/selection.h"
 #include "mainwindow/solving.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 
 void TForm1::FormCreate() {

@@ -1,6 +1,6 @@
 // The small pictures of the speed buttons and the banner of the bottom bar,
 // drawn with the canvas at start so that no picture files are needed.
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "platform/text.h"
 
 namespace {

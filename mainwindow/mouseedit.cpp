@@ -4,10 +4,11 @@
 #include "mainwindow/mouseedit.h"
 
 #include "construction/slots.h"
-#include "mainwindow/drawing.h"
+#include "face/drawing.h"
 #include "mainwindow/reklama.h"
+#include "face/selection.h"
 #include "mainwindow/solving.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/busy.h"
 

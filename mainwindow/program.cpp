@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "mainwindow/otherforms.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 
 namespace {

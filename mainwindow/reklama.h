@@ -5,16 +5,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/controls.h"
-
-// The advertisement window: a picture centred in Image1.
-class TForm3 : public TForm {
- public:
-  TForm3();
-  TImage Image1{this};
-};
-
-extern TForm3* Form3;
+#include "face/adwindow.h"
 
 // Reads rek/rek.dat into AdFiles, AdKeys and AdCount; raises the run-time
 // I/O error when the folder or the list cannot be read.

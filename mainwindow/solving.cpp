@@ -2,12 +2,13 @@
 // answers with the score and the reward pictures, and the solution view.
 #include "mainwindow/solving.h"
 
-#include "dictionary/charcode.h"
-#include "files/helpsound.h"
-#include "mainwindow/drawing.h"
+#include "face/helpsound.h"
+#include "face/answers.h"
+#include "face/drawing.h"
+#include "face/selection.h"
 #include "mainwindow/otherforms.h"
 #include "mainwindow/reklama.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/words.h"
 #include "platform/eventloop.h"
@@ -106,52 +107,6 @@ void TypeLetter(char letter) {
 }
 
 }  // namespace
-
-// Typing gives small letters only; an answer from a dictionary made
-// elsewhere may hold capitals, and must still be solvable.
-bool AnswerRight(int k) {
-  const Str24& typed = WordInput[k];
-  const Str24& answer = WordText[k];
-  if (typed.size() != answer.size()) return false;
-  for (std::size_t i = 0; i < typed.size(); ++i)
-    if (SmallLetter(typed[i]) != SmallLetter(answer[i])) return false;
-  return true;
-}
-
-int MarkWrongAnswers() {
-  int wrong = 0;
-  TCanvas& c = Form1->Paint.Canvas;
-  for (int k = 1; k <= WordCount; ++k) {
-    if (AnswerRight(k)) continue;
-    ++wrong;
-    c.Brush.Color = WrongEntryColor;
-    for (std::size_t j = 1; j <= WordInput[k].size(); ++j) {
-      const auto [x, y] = CellOfWord(k, static_cast<int>(j) - 1);
-      CellBox(x, y);
-      CellLetterAt(x, y, WordInput[k][j - 1]);
-    }
-  }
-  return wrong;
-}
-
-void ShowSelectedClue(int row) {
-  Str255 text = Form1->Grid1.Cells(1, row);
-  Form1->Label1.SetLeft(16);
-  Form1->Label1.SetFontColor(clNavy);
-  long long n = RoundHalfEven(Form1->Bevel5.Width() * 65.0 / 500.0);
-  if (n <= 0) text.clear();
-  else text.truncate(static_cast<std::size_t>(n));
-  Form1->Label1.SetCaption(text);
-}
-
-void MakeWordOneCurrent() {
-  CurX = static_cast<std::int8_t>(WordX[1]);
-  CurY = static_cast<std::int8_t>(WordY[1]);
-  CurLen = WordLen[1];
-  CurDir = WordDir[1];
-  TypedWord.clear();
-  TypedCount = 0;
-}
 
 void TForm1::Grid1Click() {
   int r = Grid1.Row();

@@ -1,8 +1,6 @@
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 
 #include "platform/text.h"
-
-TForm1* Form1 = nullptr;
 
 // Builds the window as designed: client area 528 by 451, every control at its
 // design place; the layout rule moves them when the window is shown.

@@ -21,11 +21,11 @@
 #include <xcb/xcb.h>
 #include <set>
 
-#include "files/helpsound.h"
+#include "face/helpsound.h"
 #include "mainwindow/otherforms.h"
 #include "mainwindow/program.h"
 #include "mainwindow/reklama.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/support.h"

@@ -15,7 +15,7 @@
 #include "dictionary/dictfile.h"
 #include "files/settingsfile.h"
 #include "mainwindow/solving.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/support.h"

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "platform/qtbridge.h"
 #include "platform/widgets.h"
 #include "shared/um.h"

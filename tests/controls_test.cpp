@@ -13,7 +13,7 @@
 #include <string>
 
 #include "mainwindow/otherforms.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/support.h"

@@ -10,10 +10,10 @@
 
 #include "construction/fill.h"
 #include "construction/slots.h"
-#include "dictionary/charcode.h"
+#include "shared/charcode.h"
 #include "dictionary/diccorr.h"
 #include "dictionary/dictfile.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/support.h"

@@ -12,9 +12,10 @@
 #include <random>
 
 #include "construction/slots.h"
-#include "dictionary/charcode.h"
+#include "shared/charcode.h"
+#include "dictionary/choose.h"
 #include "files/crosswordfile.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/support.h"
 

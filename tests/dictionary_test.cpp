@@ -15,9 +15,9 @@
 #include <set>
 #include <thread>
 
-#include "dictionary/charcode.h"
+#include "shared/charcode.h"
 #include "dictionary/dictfile.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/support.h"
 

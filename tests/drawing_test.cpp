@@ -7,9 +7,9 @@
 #include <QImage>
 
 #include "construction/slots.h"
-#include "mainwindow/drawing.h"
+#include "face/drawing.h"
 #include "mainwindow/solving.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/support.h"

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "dictionary/charcode.h"
-#include "mainwindow/vk1u1_4.h"
+#include "shared/charcode.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/support.h"

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <filesystem>
 
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/support.h"
 

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QTest>
 
-#include "files/helpsound.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/helpsound.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/support.h"
 

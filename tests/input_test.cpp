@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "dictionary/dictfile.h"
-#include "mainwindow/drawing.h"
+#include "face/drawing.h"
 #include "mainwindow/otherforms.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/support.h"

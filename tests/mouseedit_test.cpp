@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "construction/slots.h"
-#include "mainwindow/drawing.h"
+#include "face/drawing.h"
 #include "mainwindow/mouseedit.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/support.h"

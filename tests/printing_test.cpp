@@ -25,7 +25,7 @@
 #include "construction/slots.h"
 #include "files/crosswordfile.h"
 #include "files/printing.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "platform/printer.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"

@@ -14,12 +14,12 @@
 #include <filesystem>
 #include <thread>
 
-#include "dictionary/charcode.h"
+#include "shared/charcode.h"
 #include "dictionary/diction.h"
 #include "mainwindow/otherforms.h"
 #include "mainwindow/program.h"
 #include "mainwindow/solving.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/support.h"

@@ -15,7 +15,7 @@
 #include <random>
 
 #include "files/settingsfile.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/support.h"
 

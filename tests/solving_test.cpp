@@ -11,11 +11,12 @@
 #include <map>
 #include <set>
 
-#include "dictionary/charcode.h"
+#include "shared/charcode.h"
 #include "files/crosswordfile.h"
-#include "mainwindow/drawing.h"
+#include "face/drawing.h"
+#include "face/selection.h"
 #include "mainwindow/solving.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/support.h"

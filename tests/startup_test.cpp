@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "dictionary/charcode.h"
+#include "shared/charcode.h"
 #include "mainwindow/otherforms.h"
 #include "mainwindow/program.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/support.h"
 

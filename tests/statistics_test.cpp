@@ -9,9 +9,9 @@
 #include <QPainter>
 #include <QTest>
 
-#include "dictionary/charcode.h"
+#include "shared/charcode.h"
 #include "dictionary/diction.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/support.h"
 

@@ -26,8 +26,8 @@
 #include "construction/build.h"
 #include "construction/generate.h"
 #include "files/crosswordfile.h"
-#include "mainwindow/drawing.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/drawing.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
 #include "tests/support/fixtures.h"
 
 #include "construction/slots.h"
-#include "mainwindow/drawing.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/drawing.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "tests/support/support.h"
 

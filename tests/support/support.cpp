@@ -27,7 +27,7 @@
 
 #include "mainwindow/otherforms.h"
 #include "mainwindow/program.h"
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "platform/eventloop.h"
 

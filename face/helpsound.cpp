@@ -1,8 +1,8 @@
 // The help pages in pic/ opened in the browser, and the sound effects in
 // snd/ played through the main window's media player.
-#include "files/helpsound.h"
+#include "face/helpsound.h"
 
-#include "mainwindow/vk1u1_4.h"
+#include "face/vk1u1_4.h"
 #include "shared/um.h"
 
 // Opens the page of the window or panel in use. The current folder stays at
@@ -31,6 +31,3 @@ void PlaySoundEffect(std::string_view name) {
   player.Play();
   ChDir(StartDir);
 }
-
-void TForm1::FormActivate() { HelpTopic = 0; }
-void TForm1::SpeedButton1Click() { ShowHelp(); }

@@ -1,14 +1,14 @@
 // Every operation paints at once onto the paint box; no picture of the field
 // is kept, and every repaint draws it again from the cell field, the word
 // table and the word list.
-#include "mainwindow/drawing.h"
+#include "face/drawing.h"
 
 #include <algorithm>
 #include <csignal>
 
+#include "face/answers.h"
+#include "face/vk1u1_4.h"
 #include "shared/words.h"
-#include "mainwindow/solving.h"
-#include "mainwindow/vk1u1_4.h"
 
 namespace {
 
@@ -269,6 +269,22 @@ void HighlightCurrentWord() {
     }
   }
   c.Pen.Mode = pmCopy;
+}
+
+int MarkWrongAnswers() {
+  int wrong = 0;
+  TCanvas& c = Form1->Paint.Canvas;
+  for (int k = 1; k <= WordCount; ++k) {
+    if (AnswerRight(k)) continue;
+    ++wrong;
+    c.Brush.Color = WrongEntryColor;
+    for (std::size_t j = 1; j <= WordInput[k].size(); ++j) {
+      const auto [x, y] = CellOfWord(k, static_cast<int>(j) - 1);
+      CellBox(x, y);
+      CellLetterAt(x, y, WordInput[k][j - 1]);
+    }
+  }
+  return wrong;
 }
 
 void RepaintAll() {

@@ -1,4 +1,4 @@
-#include "dictionary/charcode.h"
+#include "shared/charcode.h"
 
 #include <array>
 

@@ -29,3 +29,7 @@ void RepaintAll();
 // or the typed answers with the highlight), leaving the reward picture be.
 void RedrawField();
 void RefreshAnswers();
+// The check's marks: the typed letters of every word not right, each cell
+// on WrongEntryColor. Returns the number of those words. A repaint paints
+// them again while the check's result is up.
+int MarkWrongAnswers();

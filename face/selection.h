@@ -1,0 +1,9 @@
+// The selected word: its clue on the status line, and word 1 made current.
+// The main window's list click, a build's end and a loaded crossword select
+// through these.
+#pragma once
+
+void ShowSelectedClue(int row);
+// Word 1 becomes the selected word, with nothing typed into it yet: what a
+// loaded crossword and the end of a build or refill begin with.
+void MakeWordOneCurrent();
