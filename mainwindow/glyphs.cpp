@@ -108,7 +108,7 @@ void TForm1::DrawGlyphs() {
   b.Pen.Color = clBtnFace;
   b.Brush.Color = clBtnFace;
   b.Rectangle(0, 0, 184, 48);
-  const char* word = "\xC2\xC5\xCB\xCA\xCE\xD0";  // ВЕЛКОР
+  const std::string& word = RU("ВЕЛКОР");
   b.Font.Name = "Arial";
   b.Font.Height = 14;
   b.Font.Bold = true;
@@ -117,6 +117,6 @@ void TForm1::DrawGlyphs() {
     DrawBox(b, x, y, x + 27, y + 27, clGray, i % 2 ? RGBColor(200, 240, 200) : clWhite);
     b.Font.Color = clNavy;
     b.Brush.Color = i % 2 ? RGBColor(200, 240, 200) : clWhite;
-    b.TextOut(x + 8, y + 5, std::string_view(word + i, 1));
+    b.TextOut(x + 8, y + 5, std::string_view(word).substr(static_cast<std::size_t>(i), 1));
   }
 }

@@ -22,10 +22,7 @@ char LetterOfKey(unsigned char c) {
   // Russian letters they carry.
   static const char kUs[] = "qwertyuiop[]asdfghjkl;'zxcvbnm,.";
   static const char kUsShifted[] = "QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>";
-  static const char* const kRussian =
-      "\xE9\xF6\xF3\xEA\xE5\xED\xE3\xF8\xF9\xE7\xF5\xFA"  // йцукенгшщзхъ
-      "\xF4\xFB\xE2\xE0\xEF\xF0\xEE\xEB\xE4\xE6\xFD"      // фывапролджэ
-      "\xFF\xF7\xF1\xEC\xE8\xF2\xFC\xE1\xFE";             // ячсмитьбю
+  const std::string& kRussian = RU("йцукенгшщзхъфывапролджэячсмитьбю");
   if (c >= 192 && c <= 223) return static_cast<char>(c + 32);
   if (c >= 224) return static_cast<char>(c);
   for (int i = 0; kUs[i]; ++i)

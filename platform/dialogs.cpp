@@ -31,7 +31,7 @@ bool TOpenDialog::Execute(bool save) {
     // program holds a quote, so such a name is refused.
     const auto* typed = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (typed && typed->text().contains(u'"')) {
-      MessageDlg(Utf8ToCp1251("В имени файла не может быть кавычек (\"). Выберите другое имя."), mtWarning, mbOK);
+      MessageDlg(RU("В имени файла не может быть кавычек (\"). Выберите другое имя."), mtWarning, mbOK);
       continue;
     }
     if (const char32_t bad = FirstNotInCp1251(chosen)) {
