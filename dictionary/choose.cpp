@@ -26,15 +26,8 @@ bool RefusedUnlessDirectlyInDataFolder(std::string_view path) {
 // cut, and the cut name would load no file or some other one, or a new
 // dictionary would be written under a name the user did not give: such a
 // name is refused before anything is read or written.
-constexpr std::size_t kDictNameLimit = 16;
-
 bool RefusedTooLongName(std::string_view path) {
-  const std::string_view name = path.substr(DataDir().size() + 1);
-  if (name.size() <= kDictNameLimit) return false;
-  MessageDlg(Cat(RU("Имя словаря "), name, RU(" длиннее "), IntToStr(kDictNameLimit),
-                 RU(" знаков: выберите имя не длиннее "), IntToStr(kDictNameLimit), RU(" знаков вместе с .dct")),
-             mtInformation, mbOK);
-  return true;
+  return RefusedNameOverLimit(path, RU("Имя словаря "), RU(" знаков вместе с .dct"));
 }
 
 }  // namespace

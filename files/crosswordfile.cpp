@@ -78,15 +78,8 @@ bool RefusedOutsideDataFolderTree(std::string_view path) {
 // be cut, and the crossword saved under a name the user did not give (or
 // another file loaded): such a name is refused before anything is read or
 // written.
-constexpr std::size_t kNameLimit = 16;
-
 bool RefusedTooLongName(std::string_view path) {
-  const std::string_view name = path.substr(DataDir().size() + 1);
-  if (name.size() <= kNameLimit) return false;
-  MessageDlg(Cat(RU("Имя кроссворда "), name, RU(" длиннее "), IntToStr(kNameLimit),
-                 RU(" знаков: выберите имя не длиннее "), IntToStr(kNameLimit), RU(" знаков")),
-             mtInformation, mbOK);
-  return true;
+  return RefusedNameOverLimit(path, RU("Имя кроссворда "), RU(" знаков"));
 }
 
 }  // namespace

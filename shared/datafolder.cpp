@@ -4,6 +4,15 @@
 
 std::string DataDir() { return Cat(StartDir, "/data"); }
 
+bool RefusedNameOverLimit(std::string_view path, std::string_view whose, std::string_view tail) {
+  const std::string_view name = path.substr(DataDir().size() + 1);
+  if (name.size() <= kFileNameLimit) return false;
+  MessageDlg(Cat(whose, name, RU(" длиннее "), IntToStr(kFileNameLimit), RU(" знаков: выберите имя не длиннее "),
+                 IntToStr(kFileNameLimit), tail),
+             mtInformation, mbOK);
+  return true;
+}
+
 bool InDataFolder(std::string_view path, bool subFolders) {
   const std::string own = Cat(DataDir(), "/");
   if (path.size() <= own.size() || !path.starts_with(own)) return false;

@@ -1,5 +1,6 @@
 // The data folder: where dictionaries and crosswords are read and written.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,3 +12,13 @@ std::string DataDir();
 // is empty, "." or ".." (data/../x.vk leaves the folder it seems to stay
 // in); without, only a name directly in the folder.
 bool InDataFolder(std::string_view path, bool subFolders);
+
+// Dictionaries and crosswords are named by at most 16 characters behind the
+// data folder (the name rule of the dialogs keeps no more).
+constexpr std::size_t kFileNameLimit = 16;
+
+// Refuses, with a message that gives the limit, a path of the data folder
+// whose name behind the folder is longer than kFileNameLimit: such a name
+// would be cut, and the cut name would read or write a file the user did not
+// choose. `whose` opens the message ("Имя словаря "), `tail` closes it.
+bool RefusedNameOverLimit(std::string_view path, std::string_view whose, std::string_view tail);
