@@ -16,6 +16,13 @@
 #include "platform/text.h"
 #include "platform/widgets.h"
 
+// The program's connection to the X server; none on another platform.
+static xcb_connection_t* X11Connection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
 // The X server's atom of a name, or none when the server does not answer.
 static xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
   xcb_intern_atom_reply_t* r =
@@ -29,9 +36,7 @@ static xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
 // window system's side; an empty caption must stay empty there too.
 void EmptyNativeTitle(QWidget* w) {
   if (!w->testAttribute(Qt::WA_WState_Created)) return;  // done when it is made
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* c = X11Connection();
   if (!c) return;
   auto atom = [c](const char* name) { return InternAtom(c, name); };
   const auto win = static_cast<xcb_window_t>(w->winId());
@@ -44,9 +49,7 @@ void EmptyNativeTitle(QWidget* w) {
 // the window system's side (Qt has no flag for it): openbox, for one, keeps
 // the minimise box on every other kind of window, whatever the window asks.
 static void NativeToolbarType(QWidget* w) {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* c = X11Connection();
   if (!c) return;
   auto atom = [c](const char* name) { return InternAtom(c, name); };
   const auto win = static_cast<xcb_window_t>(w->winId());

@@ -284,20 +284,6 @@ TEST_F(AdvertsTest, PicturesWithTheSameKeyTakeTurns) {
   EXPECT_FALSE(Form3->Visible());
 }
 
-// A window's properties as the window manager reads and sets them, in
-// xprop's words (X only).
-std::string XProperties(QWidget* w, const std::string& names) {
-  Settle();
-  const std::string cmd = "xprop -id " + std::to_string(w->winId()) + " " + names;
-  std::string out;
-  if (FILE* f = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (fgets(buf, sizeof buf, f)) out += buf;
-    pclose(f);
-  }
-  return out;
-}
-
 // The advertisement window has only its close box, and with its caption
 // emptied by a picture the desktop shows no placeholder title of its own
 // ("Unnamed Window"): nothing, or the program's name.

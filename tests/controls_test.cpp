@@ -67,20 +67,6 @@ TEST(Controls, AttemptBoxShowsFourDigitsWhole) {
   Form1->SpeedButton12Click();
 }
 
-// Properties of a window as the window manager reads them, in xprop's
-// words (X only).
-std::string XProperties(QWidget* w, const std::string& names) {
-  Settle();
-  const std::string cmd = "xprop -id " + std::to_string(w->winId()) + " " + names;
-  std::string out;
-  if (FILE* f = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (fgets(buf, sizeof buf, f)) out += buf;
-    pclose(f);
-  }
-  return out;
-}
-
 // The window's name as the window manager reads it (X only).
 std::string NativeTitle(QWidget* w) { return XProperties(w, "_NET_WM_NAME WM_NAME"); }
 

@@ -345,3 +345,15 @@ bool WindowManagerCaughtUp() {
   Settle();
   return answered;
 }
+
+std::string XProperties(QWidget* w, const std::string& names) {
+  Settle();
+  const std::string cmd = "xprop -id " + std::to_string(w->winId()) + " " + names;
+  std::string out;
+  if (FILE* f = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, f)) out += buf;
+    pclose(f);
+  }
+  return out;
+}

@@ -97,6 +97,9 @@ bool OnX11();
 // then handled. Offscreen there is no window manager, and what is pending
 // is run. False when no answer came within the bound.
 bool WindowManagerCaughtUp();
+// A window's properties as the window manager reads and sets them, in
+// xprop's words (X only), once pending events have run.
+std::string XProperties(QWidget* w, const std::string& names);
 // What the screen shows of a widget: its window's pixels read back from the
 // window system (on offscreen, from the window's backing store), without
 // painting anything again.
