@@ -330,10 +330,14 @@ TEST_F(DictionaryTest, MoreThanCapacityLoadsFirst16384) {
 TEST_F(DictionaryTest, StoreThatDoesNotHoldItsFileAsksBeforeASave) {
   const std::string longEntry = W("длинное ") + std::string(210, W("д")[0]);  // 218 characters
   ASSERT_EQ(longEntry.size(), 218u);
+  // Beside it, entries of 128 characters (they fit) and of 129 (cut too).
   std::vector<std::string> withLong = Numbered(3);
   withLong.insert(withLong.begin() + 1, longEntry);
+  withLong.push_back(longEntry.substr(0, 128));
+  withLong.push_back(longEntry.substr(0, 129));
   std::vector<std::string> withLongCut = withLong;
   withLongCut[1] = longEntry.substr(0, 128);
+  withLongCut.back() = longEntry.substr(0, 128);
   struct Case {
     const char* what;
     std::string file;
@@ -347,8 +351,8 @@ TEST_F(DictionaryTest, StoreThatDoesNotHoldItsFileAsksBeforeASave) {
        "потеряет 1 слов. Сохранить?",
        Encode(Numbered(kDictCapacity))},
       {"an entry of 218 characters", Encode(withLong),
-       {"В файле словаря 1 слов длиннее 128 знаков: они загружены обрезанными", "В словаре всего 4 слов"},
-       "В файле словаря t.dct 1 слов длиннее 128 знаков. Если сохранить словарь, они останутся в файле "
+       {"В файле словаря 2 слов длиннее 128 знаков: они загружены обрезанными", "В словаре всего 6 слов"},
+       "В файле словаря t.dct 2 слов длиннее 128 знаков. Если сохранить словарь, они останутся в файле "
        "обрезанными. Сохранить?",
        Encode(withLongCut)},
       {"no end mark", Encode(Numbered(3), false),

@@ -282,6 +282,8 @@ TEST_F(RtlTest, StartPutsBackOnlyWhatACutOffSaveLeft) {
       {"longer: finished but not cleaned up", longer, longer, kRestored},
       {"a good file put in place", shorter, "a good file the user copied here", kKept},
       {"new bytes, then not the old", shorter, shorter.substr(0, 1500) + std::string(3500, '#'), kKept},
+      {"one byte neither new nor old", shorter, shorter.substr(0, 1500) + "#" + old.substr(1501), kKept},
+      {"longer than the old, not all new", longer, longer.substr(0, 5500) + std::string(500, '#'), kKept},
       {"old bytes with a change in their rest", shorter, shorter.substr(0, 1500) + old.substr(1500, 2000) + "#" +
                                                              old.substr(3501), kKept},
       {"cut short and not the new bytes", shorter, old.substr(0, 3000), kKept},
