@@ -122,16 +122,22 @@ void CreateDictionary() {
   // own name and count.
   const Str32 previousName = DictFileName;
   const Word previousCount = DictCount;
-  const std::uint32_t previousLeftOut = DictEntriesLeftOut;
+  const std::uint32_t previousLeftOut = DictEntriesLeftOut, previousCut = DictEntriesCut;
+  const Byte previousDamaged = DictFileDamaged;
   DictFileName = name;
   DictCount = 10;
-  DictEntriesLeftOut = 0;  // the new file holds the ten entries and no more
+  // The new file holds the ten entries and no more.
+  DictEntriesLeftOut = 0;
+  DictEntriesCut = 0;
+  DictFileDamaged = 0;
   try {
     SaveDictionary();
   } catch (...) {
     DictFileName = previousName;
     DictCount = previousCount;
     DictEntriesLeftOut = previousLeftOut;
+    DictEntriesCut = previousCut;
+    DictFileDamaged = previousDamaged;
     throw;
   }
   LoadDictionary();

@@ -56,6 +56,8 @@ void LoadDictionary() {
   long long bytes = 0;
   int entries = 0;
   std::uint32_t leftOut = 0;  // entries of the file past the store's capacity
+  std::uint32_t cut = 0;      // entries longer than a store entry holds
+  std::size_t length = 0;     // characters of the entry being read, kept or not
   int previous = -1;  // no character decoded yet: a repeat then adds nothing
   static unsigned char block[4096];
   bool ended = false;
@@ -76,9 +78,11 @@ void LoadDictionary() {
           WordBuf.clear();
           continue;
         }
+        if (length > Str128::capacity()) ++cut;
         Staging[entries + 1] = WordBuf;
         ++entries;
         WordBuf.clear();
+        length = 0;
       } else if (entries == kDictCapacity) {
         WordBuf.push_back('x');  // only whether the entry is empty counts now
       } else {
@@ -86,6 +90,7 @@ void LoadDictionary() {
         if (c < 0) c = previous;
         if (c >= 0) {
           WordBuf.push_back(static_cast<char>(c));
+          ++length;
           previous = c;
         }
       }
@@ -98,6 +103,11 @@ void LoadDictionary() {
   progress.Done();
   DictCount = static_cast<Word>(entries);
   DictEntriesLeftOut = leftOut;
+  DictEntriesCut = cut;
+  // The file's last entry is followed by an empty one; a file that stops
+  // before it was cut off (a copy or a save that did not finish), and what
+  // followed the entries read is lost.
+  DictFileDamaged = ended ? 0 : 1;
   IndexDictionaryByLength();
   ShowDictionaryInCorrectionCaption();
 
@@ -106,6 +116,17 @@ void LoadDictionary() {
     MessageDlg(Cat(RU("В файле словаря больше "), IntToStr(kDictCapacity), RU(" слов: загружены первые "),
                    IntToStr(kDictCapacity)),
                mtInformation, mbOK);
+  }
+  if (cut > 0) {
+    MessageDlg(Cat(RU("В файле словаря "), IntToStr(cut), RU(" слов длиннее "), IntToStr(Str128::capacity()),
+                   RU(" знаков: они загружены обрезанными")),
+               mtInformation, mbOK);
+  }
+  if (DictFileDamaged == 1) {
+    MessageDlg(Cat(RU("Файл словаря "), DictFileName, RU(" повреждён: он обрывается, не дойдя до своего конца. "
+                                                        "Из него прочитано "),
+                   count, RU(" слов")),
+               mtWarning, mbOK);
   }
   if (DictCount < 5000) MessageDlg(Cat(RU("В словаре всего "), count, RU(" слов")), mtInformation, mbOK);
   Str255 line = Cat(RU("Словарь "), DictFileName);
@@ -143,15 +164,37 @@ void IndexDictionaryByLength() {
   }
 }
 
+namespace {
+
+// What the file DictFileName holds that the store does not, each said in
+// a sentence; empty when the store holds the whole file.
+std::string WhatASaveWouldLose() {
+  std::string lost;
+  if (DictEntriesLeftOut > 0) {
+    lost = Cat(RU("В файле словаря "), DictFileName, " ", IntToStr(DictCount + DictEntriesLeftOut),
+               RU(" слов, а в памяти помещаются только "), IntToStr(kDictCapacity),
+               RU(". Если сохранить словарь, файл потеряет "), IntToStr(DictEntriesLeftOut), RU(" слов."));
+  }
+  if (DictEntriesCut > 0) {
+    lost = Cat(lost, lost.empty() ? "" : " ", RU("В файле словаря "), DictFileName, " ", IntToStr(DictEntriesCut),
+               RU(" слов длиннее "), IntToStr(Str128::capacity()),
+               RU(" знаков. Если сохранить словарь, они останутся в файле обрезанными."));
+  }
+  if (DictFileDamaged == 1) {
+    lost = Cat(lost, lost.empty() ? "" : " ", RU("Файл словаря "), DictFileName,
+               RU(" повреждён, и из него прочитано "), IntToStr(DictCount),
+               RU(" слов. Если сохранить словарь, в файле останутся только они."));
+  }
+  return lost;
+}
+
+}  // namespace
+
 bool SaveDictionary() {
-  // The store holds the first entries of a larger file: written back, the
-  // file would lose the rest, which only the user may decide.
-  if (DictEntriesLeftOut > 0 &&
-      MessageDlg(Cat(RU("В файле словаря "), DictFileName, " ", IntToStr(DictCount + DictEntriesLeftOut),
-                     RU(" слов, а в памяти помещаются только "), IntToStr(kDictCapacity),
-                     RU(". Если сохранить словарь, файл потеряет "), IntToStr(DictEntriesLeftOut),
-                     RU(" слов. Сохранить?")),
-                 mtConfirmation, mbOK | mbCancel, mbCancel) != mrOk)
+  // The store holds less than its file: written back, the file would lose
+  // the rest, which only the user may decide. Enter and Esc keep the file.
+  const std::string lost = WhatASaveWouldLose();
+  if (!lost.empty() && MessageDlg(Cat(lost, RU(" Сохранить?")), mtConfirmation, mbOK | mbCancel, mbCancel) != mrOk)
     return false;
   Form1->SetCaption(RU("Выгрузка словаря.."));
   Form1->Label1.Hide();
@@ -177,6 +220,8 @@ bool SaveDictionary() {
   progress.Done();
   // The file now holds the store and nothing more.
   DictEntriesLeftOut = 0;
+  DictEntriesCut = 0;
+  DictFileDamaged = 0;
   return true;
 }
 

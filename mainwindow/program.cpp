@@ -27,19 +27,55 @@ bool StartFolderRefused() {
   return true;
 }
 
+// Two copies of the program in one folder would write the same files over
+// each other's saves: a second start there ends before it touches a file.
+bool AnotherCopyRuns() {
+  if (LockStartFolder() == StartFolderLock::Taken) return false;
+  MessageDlgUtf8(Cat("Velkor уже работает в папке «", GetCurrentDirHost(),
+                     "». Вторая копия программы в той же папке записывала бы те же файлы, что и первая, "
+                     "и одна из них потеряла бы свои сохранения. Перейдите к окну, которое уже открыто, "
+                     "или закройте его и запустите программу снова."),
+                 mtError, mbOK);
+  return true;
+}
+
+// What the start's repair of cut-off saves kept, and why: the user decides.
+void ReportKeptBackups(const std::vector<KeptBackup>& kept) {
+  for (const KeptBackup& k : kept) {
+    if (k.unreachable) {
+      MessageDlgUtf8(Cat("Сохранение файла «", k.file, "» не закончилось, а сейчас до этого файла не добраться. "
+                         "Его прежнее содержимое осталось в «", k.backup,
+                         "»: при следующем запуске, когда файл будет доступен, программа вернёт его на место."),
+                     mtWarning, mbOK);
+    } else {
+      MessageDlgUtf8(Cat("Сохранение файла «", k.file, "» не закончилось, но с тех пор файл заменён другим. "
+                         "Файл оставлен как есть; то, что в нём было до того сохранения, лежит в «", k.backup,
+                         "». Удалите эту копию, когда она станет не нужна."),
+                     mtWarning, mbOK);
+    }
+  }
+}
+
+// Held from the start's first file to the end of the message loop.
+struct StartFolderHeld {
+  ~StartFolderHeld() { UnlockStartFolder(); }
+};
+
 }  // namespace
 
 // The start-up sequence. A failure in a step of the main window's creation
 // shows the standard error box, skips the remaining creation steps, and
 // start-up goes on.
 int ProgramMain() {
+  Application.Title = "Velkor";
   if (StartFolderRefused()) return 1;
+  if (AnotherCopyRuns()) return 1;
+  StartFolderHeld held;
   // A save cut off while it wrote over a file (the program was killed, the
   // machine went down) gives the file its old bytes back before anything
   // reads it.
-  RestoreUnfinishedSaves();
+  ReportKeptBackups(RestoreUnfinishedSaves());
   StartDir = GetCurrentDir();
-  Application.Title = "Velkor";
   QApplication::setApplicationName("Velkor");
   LoadQtTranslations();
   Form1 = new TForm1;

@@ -33,6 +33,16 @@ std::string GetCurrentDir();
 // read; for telling a folder that Windows-1251 cannot name.
 std::string GetCurrentDirHost();
 
+// What a replacing write keeps from its open to its close (rtl.cpp).
+struct ReplacingWrite {
+  std::string tmpName;       // the temporary file beside the file, where the folder takes new files
+  std::string replaced;      // the file it replaces (a link's target)
+  std::string inPlace;       // the file the bytes go over at the close, where the folder takes none
+  char* gathered = nullptr;  // the new bytes of a write in place, gathered in memory
+  std::size_t gatheredSize = 0;
+  int refused = 0;           // why the folder took no temporary file
+};
+
 // A file of fixed-size records (1, 2 or 4096 bytes), opened, used and closed
 // within one routine. The file name is Windows-1251 text relative to the
 // current folder.
@@ -49,9 +59,9 @@ class RecordFile {
   // Creates or truncates the file for writing. With `replaceWhenClosed` the
   // bytes go to a temporary file beside it that replaces the named file only
   // when Close succeeds; until then the old file stays whole. Where the
-  // folder takes no new file, they go over the file itself, its old bytes
-  // backed up under the user's state folder until Close succeeds (see
-  // RestoreUnfinishedSaves).
+  // folder takes no new file, they are gathered and go over the file itself
+  // at Close, its old bytes backed up under the user's state folder until
+  // they are all written (see RestoreUnfinishedSaves).
   void Rewrite(int recordSize, bool replaceWhenClosed = false);
   // Reads up to `count` records; returns how many whole records were read
   // (a short read at the end is no error).
@@ -69,7 +79,8 @@ class RecordFile {
   bool IsOpen() const { return f_ != nullptr; }
 
  private:
-  std::string name_, tmpName_, backupName_;
+  std::string name_;
+  ReplacingWrite save_;
   std::FILE* f_ = nullptr;
   int recSize_ = 1;
   bool replace_ = false;
@@ -96,15 +107,35 @@ class TextFile {
   bool IsOpen() const { return f_ != nullptr; }
 
  private:
-  std::string name_, tmpName_, backupName_;
+  std::string name_;
+  ReplacingWrite save_;
   std::FILE* f_ = nullptr;
   bool replace_ = false;
 };
 
-// Puts back the old bytes of every file that a save was writing over when
-// the program ended in the middle of it (RecordFile::Rewrite). Run at start,
-// before any file is read.
-void RestoreUnfinishedSaves();
+// The lock of the start folder (the current folder), which one copy of the
+// program holds at a time: two in one folder would write the same files.
+// The system releases it when the process ends, however it ends.
+enum class StartFolderLock { Taken, HeldByAnother };
+StartFolderLock LockStartFolder();
+void UnlockStartFolder();
+
+// A backup that the start left in the state folder (host paths, UTF-8):
+// the file cannot be reached now, or it holds something that the cut-off
+// save cannot have left, so it was put there since.
+struct KeptBackup {
+  std::string file, backup;
+  bool unreachable;
+};
+
+// Run at start, before any file is read, with the start folder's lock
+// held: removes what cut-off saves left in the start folder and the folders
+// in it (temporary files no save writes any more), and puts the old bytes
+// back into every file that a save was writing over when the program ended
+// in the middle of it, where the file holds what that save could have left
+// and no copy of the program runs in the backup's start folder. Returns the
+// backups it kept.
+std::vector<KeptBackup> RestoreUnfinishedSaves();
 
 // The existence test: the file counts as present when it can be opened for
 // reading and closed again; the failure is collected, not raised.

@@ -6,6 +6,8 @@ Byte DictModified;
 Byte DictLoaded;
 Str32 DictFileName;
 std::uint32_t DictEntriesLeftOut;
+std::uint32_t DictEntriesCut;
+Byte DictFileDamaged;
 Str255 WordBuf;
 RecordFile DataFile;
 TextFile TextF;

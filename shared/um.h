@@ -22,6 +22,12 @@ extern Str32 DictFileName;
 // load could not hold: a save would drop them from the file (0 when the
 // file fitted).
 extern std::uint32_t DictEntriesLeftOut;
+// Entries of the file DictFileName longer than a store entry holds, which
+// the last load cut (a save would write them back cut), and whether the
+// file ended before its end mark (a save would write what was read of it
+// as the whole).
+extern std::uint32_t DictEntriesCut;
+extern Byte DictFileDamaged;
 extern Str255 WordBuf;      // shared scratch text
 extern RecordFile DataFile; // shared file of 1-byte records
 extern TextFile TextF;      // shared text file

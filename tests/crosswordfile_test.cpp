@@ -677,14 +677,16 @@ TEST_F(CrosswordFileTest, OverwriteKeepsTheFileMode) {
 
 TEST_F(CrosswordFileTest, FailedSaveKeepsTheOldFile) {
   dir.Write("data/5.vk", "old");
-  // A folder in the way of the new file's temporary name makes it fail.
-  QDir().mkpath(QString::fromStdString(dir.Data() + "/5.vk.tmp~"));
   ShowCrossword(kWords, 4);
   ModalAnswerer answer;
   answer.FileName("5.vk");
   answer.Press("OK");
-  EXPECT_THROW(SaveCrossword(), EInOutError);
+  {
+    FileSizeLimit limit(10);  // the new file cannot be written whole
+    EXPECT_THROW(SaveCrossword(), EInOutError);
+  }
   EXPECT_EQ(dir.Read("data/5.vk"), "old");
+  EXPECT_TRUE(NamesEndingWith(dir.Data(), ".tmp~").empty());
 }
 
 TEST_F(CrosswordFileTest, CancelledOpenChangesNothing) {

@@ -49,6 +49,8 @@ class DictionaryTest : public ::testing::Test {
     DictLoaded = 0;
     DictModified = 0;
     DictEntriesLeftOut = 0;
+    DictEntriesCut = 0;
+    DictFileDamaged = 0;
     Filling = 0;
   }
   // Loads data/t.dct, pressing OK in every message box; returns their texts.
@@ -252,11 +254,12 @@ TEST_F(DictionaryTest, FailedSaveKeepsOldFile) {
   dir.Write("data/t.dct", old);
   DictCount = 1;
   DictEntries[1] = W("пёс гав");
-  // A folder in the way of the temporary file makes the save fail.
-  QDir().mkpath(QString::fromStdString(dir.Data() + "/t.dct.tmp~"));
-  EXPECT_THROW(SaveDictionary(), EInOutError);
+  {
+    FileSizeLimit limit(5);  // the new file cannot be written whole
+    EXPECT_THROW(SaveDictionary(), EInOutError);
+  }
   EXPECT_EQ(dir.Read("data/t.dct"), old);
-  QDir(QString::fromStdString(dir.Data() + "/t.dct.tmp~")).removeRecursively();
+  EXPECT_TRUE(NamesEndingWith(dir.Data(), ".tmp~").empty());
 }
 
 TEST_F(DictionaryTest, FailedLoadKeepsStore) {
@@ -317,6 +320,88 @@ TEST_F(DictionaryTest, MoreThanCapacityLoadsFirst16384) {
   EXPECT_EQ(DictEntries[kDictCapacity], Numbered(kDictCapacity).back());
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_NE(texts[0].find("16384"), std::string::npos);
+}
+
+// A file that the store cannot hold as it is: entries past its capacity
+// (one is enough), an entry longer than 128 characters (written by hand or
+// by another program), a file cut off before its end mark. The load says
+// so; the close asks before it writes the store over the file, and only OK
+// goes on: Cancel, Enter and Esc leave the file byte for byte.
+TEST_F(DictionaryTest, StoreThatDoesNotHoldItsFileAsksBeforeASave) {
+  const std::string longEntry = W("длинное ") + std::string(210, W("д")[0]);  // 218 characters
+  ASSERT_EQ(longEntry.size(), 218u);
+  // Beside it, entries of 128 characters (they fit) and of 129 (cut too).
+  std::vector<std::string> withLong = Numbered(3);
+  withLong.insert(withLong.begin() + 1, longEntry);
+  withLong.push_back(longEntry.substr(0, 128));
+  withLong.push_back(longEntry.substr(0, 129));
+  std::vector<std::string> withLongCut = withLong;
+  withLongCut[1] = longEntry.substr(0, 128);
+  withLongCut.back() = longEntry.substr(0, 128);
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<std::string> loadTexts;  // after the message of a small dictionary
+    std::string question;
+    std::string savedOnOk;
+  } cases[] = {
+      {"16385 entries", Encode(Numbered(kDictCapacity + 1)),
+       {"В файле словаря больше 16384 слов: загружены первые 16384"},
+       "В файле словаря t.dct 16385 слов, а в памяти помещаются только 16384. Если сохранить словарь, файл "
+       "потеряет 1 слов. Сохранить?",
+       Encode(Numbered(kDictCapacity))},
+      {"an entry of 218 characters", Encode(withLong),
+       {"В файле словаря 2 слов длиннее 128 знаков: они загружены обрезанными", "В словаре всего 6 слов"},
+       "В файле словаря t.dct 2 слов длиннее 128 знаков. Если сохранить словарь, они останутся в файле "
+       "обрезанными. Сохранить?",
+       Encode(withLongCut)},
+      {"no end mark", Encode(Numbered(3), false),
+       {"Файл словаря t.dct повреждён: он обрывается, не дойдя до своего конца. Из него прочитано 3 слов",
+        "В словаре всего 3 слов"},
+       "Файл словаря t.dct повреждён, и из него прочитано 3 слов. Если сохранить словарь, в файле останутся "
+       "только они. Сохранить?",
+       Encode(Numbered(3))},
+      {"cut off inside an entry", Encode(Numbered(3)).substr(0, Encode(Numbered(2)).size() + 4),
+       {"Файл словаря t.dct повреждён: он обрывается, не дойдя до своего конца. Из него прочитано 2 слов",
+        "В словаре всего 2 слов"},
+       "Файл словаря t.dct повреждён, и из него прочитано 2 слов. Если сохранить словарь, в файле останутся "
+       "только они. Сохранить?",
+       Encode(Numbered(2))},
+  };
+  struct Answer {
+    const char* what;
+    int key;  // 0: press the button
+    const char* button;
+    bool saves;
+  } answers[] = {
+      {"Cancel", 0, "Cancel", false},
+      {"Enter", Qt::Key_Return, nullptr, false},
+      {"Esc", Qt::Key_Escape, nullptr, false},
+      {"OK", 0, "OK", true},
+  };
+  for (const Case& c : cases) {
+    for (const Answer& a : answers) {
+      SCOPED_TRACE(std::string(c.what) + ", " + a.what);
+      dir.Write("data/t.dct", c.file);
+      EXPECT_EQ(Load(), c.loadTexts);
+      DictModified = 1;  // as a fill's rotation leaves it
+      ModalAnswerer answer;
+      if (a.key) answer.Key(a.key);
+      else answer.Press(a.button);
+      EXPECT_TRUE(Form1->FormClose());
+      ASSERT_EQ(answer.Texts.size(), 1u);
+      EXPECT_EQ(answer.Texts[0], c.question);
+      EXPECT_EQ(dir.Read("data/t.dct"), a.saves ? c.savedOnOk : c.file);
+    }
+    // Written with consent, the file holds the store: the next save asks
+    // nothing.
+    Load();
+    DictModified = 1;
+    ModalAnswerer none(500);
+    EXPECT_TRUE(Form1->FormClose());
+    EXPECT_TRUE(none.Texts.empty()) << none.Texts.front();
+    EXPECT_EQ(dir.Read("data/t.dct"), c.savedOnOk);
+  }
 }
 
 // A file of more than 16384 entries loads its first 16384; written back it
@@ -422,6 +507,7 @@ TEST_F(DictionaryTest, KilledSaveLeavesTheOldOrTheNewFileWhole) {
     DictCount = static_cast<Word>(newEntries.size());
     for (std::size_t i = 0; i < newEntries.size(); ++i) DictEntries[i + 1] = newEntries[i];
     DictEntriesLeftOut = 0;
+    DictFileDamaged = 0;
   };
 
   struct Case {
@@ -429,7 +515,9 @@ TEST_F(DictionaryTest, KilledSaveLeavesTheOldOrTheNewFileWhole) {
     mode_t mode;
   } cases[] = {{"refuses new files", 0555}, {"accepts new files", 0755}};
   constexpr int kKills = 24;
-  std::mt19937 rng(std::random_device{}());
+  const unsigned seed = std::random_device{}();
+  std::printf("[ seed     ] %u\n", seed);
+  std::mt19937 rng(seed);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
     ASSERT_EQ(::chmod(dir.Data().c_str(), c.mode), 0);
@@ -452,36 +540,46 @@ TEST_F(DictionaryTest, KilledSaveLeavesTheOldOrTheNewFileWhole) {
     ASSERT_EQ(dir.Read("data/t.dct"), newFile);
     EXPECT_TRUE(QDir(QString::fromStdString(state + "/velkor")).entryList(QDir::Files).isEmpty());
 
-    int asOld = 0, asNew = 0, beforeTheEnd = 0, repaired = 0;
+    int asOld = 0, asNew = 0, repaired = 0;
     for (int k = 0; k < kKills; ++k) {
       SCOPED_TRACE(k);
-      prepare();
-      const pid_t child = start(fd);
-      ASSERT_GT(child, 0);
-      ASSERT_TRUE(begun(fd));
       // Spread over the save's span, each at a random place in its share.
-      const double at = (k + std::uniform_real_distribution<double>(0, 1)(rng)) / kKills;
-      std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(span.count() * at)));
-      ::kill(child, SIGKILL);
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      ::close(fd);
-      beforeTheEnd += WIFSIGNALED(status) ? 1 : 0;
+      // A save that ends before its kill (this one ran faster than the
+      // first) is done again with the kill earlier: every kill lands
+      // inside a save.
+      double at = (k + std::uniform_real_distribution<double>(0, 1)(rng)) / kKills;
+      bool killed = false;
+      for (int attempt = 0; attempt < 8 && !killed; ++attempt, at /= 2) {
+        prepare();
+        const pid_t child = start(fd);
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(begun(fd));
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(span.count() * at)));
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(fd);
+        killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+      }
+      ASSERT_TRUE(killed) << "seed " << seed << ": the save ended before every kill";
       for (const QString& f : QDir(QString::fromStdString(state + "/velkor")).entryList(QDir::Files))
         repaired += f.endsWith(".part") ? 0 : 1;
-      RestoreUnfinishedSaves();  // what the next start does first
+      RepairAsAStartWould();
       const std::string now = dir.Read("data/t.dct");
-      ASSERT_TRUE(now == oldFile || now == newFile) << now.size() << " bytes, neither the old file nor the new";
+      ASSERT_TRUE(now == oldFile || now == newFile)
+          << "seed " << seed << ": " << now.size() << " bytes, neither the old file nor the new";
       (now == oldFile ? asOld : asNew)++;
+      // The start leaves nothing of the cut-off save behind.
+      EXPECT_TRUE(NamesEndingWith(dir.Data(), ".tmp~").empty());
+      EXPECT_TRUE(QDir(QString::fromStdString(state + "/velkor")).entryList(QDir::Files).isEmpty());
       ModalAnswerer answer;
       answer.Press("OK");
       LoadDictionary();
       EXPECT_EQ(DictCount, now == oldFile ? oldEntries.size() : newEntries.size());
     }
-    std::printf("[ kills    ] folder %s: %d of %d killed before the save ended, %d of them while it wrote over "
-                "the file; %d left the old file, %d the new\n",
-                c.folder, beforeTheEnd, kKills, repaired, asOld, asNew);
-    // Temporary files that the kills left are no obstacle, and the next
-    // save takes them away.
+    std::printf("[ kills    ] folder %s: %d kills inside the save, %d of them after its backup was made; "
+                "%d left the old file, %d the new\n",
+                c.folder, kKills, repaired, asOld, asNew);
+    // The next save, after the start, leaves only the file.
     prepare();
     ASSERT_EQ(::chmod(dir.Data().c_str(), c.mode), 0);
     const pid_t last = start(fd);

@@ -273,9 +273,12 @@ TEST_F(SettingsFileTest, ShippedFileHoldsTheDefaults) {
 
 TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFile) {
   dir.Write("vk.dat", "old");
-  QDir().mkpath(QString::fromStdString(dir.Path() + "/vk.dat.tmp~"));
-  EXPECT_THROW(SaveSettings(), EInOutError);
+  {
+    FileSizeLimit limit(10);  // the new file cannot be written whole
+    EXPECT_THROW(SaveSettings(), EInOutError);
+  }
   EXPECT_EQ(dir.Read("vk.dat"), "old");
+  EXPECT_TRUE(NamesEndingWith(dir.Path(), ".tmp~").empty());
 }
 
 // Saving replaces the settings file only once the new one is whole, and
@@ -309,8 +312,8 @@ TEST_F(SettingsFileTest, SaveKeepsWhatTheUserSetOnTheFile) {
   EXPECT_EQ(dir.Read("conf/settings").size(), size);
   ASSERT_EQ(::stat((dir.Path() + "/conf/settings").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
-  EXPECT_FALSE(dir.Exists("conf/settings.tmp~"));
-  EXPECT_FALSE(dir.Exists("vk.dat.tmp~"));
+  EXPECT_TRUE(NamesEndingWith(dir.Path() + "/conf", ".tmp~").empty());
+  EXPECT_TRUE(NamesEndingWith(dir.Path(), ".tmp~").empty());
   Score = 0;
   LoadSettings();
   EXPECT_EQ(Score, 123);

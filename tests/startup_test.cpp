@@ -6,6 +6,12 @@
 #include <QApplication>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "shared/charcode.h"
 #include "mainwindow/otherforms.h"
@@ -166,6 +172,142 @@ TEST(Startup, ClosingWithUnwritableSettingsEndsTheProgram) {
   DictModified = 0;
   DictLoaded = 0;
   DictCount = 0;
+}
+
+// Every file under a folder and its bytes, to tell that nothing changed.
+std::map<std::string, std::string> Tree(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    out[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return out;
+}
+
+// Holds the lock of a start folder in another process, as a copy of the
+// program that runs there; killed with SIGKILL at the end, as kill -9 would.
+class CopyRunningIn {
+ public:
+  explicit CopyRunningIn(const std::string& folder) {
+    int up[2];
+    if (::pipe(up) != 0) return;
+    std::fflush(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(up[0]);
+      if (::chdir(folder.c_str()) != 0 || LockStartFolder() != StartFolderLock::Taken) ::_exit(1);
+      const char c = 'l';
+      if (::write(up[1], &c, 1) != 1) ::_exit(2);
+      ::pause();
+      ::_exit(0);
+    }
+    ::close(up[1]);
+    pollfd p{up[0], POLLIN, 0};
+    char c = 0;
+    locked_ = ::poll(&p, 1, 20000) == 1 && ::read(up[0], &c, 1) == 1 && c == 'l';
+    ::close(up[0]);
+  }
+  ~CopyRunningIn() { Kill(); }
+  bool Locked() const { return locked_; }
+  void Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool locked_ = false;
+};
+
+// A second start in a folder where the program runs says so, naming the
+// folder, and ends before it reads, repairs or writes any file: every file
+// stays byte for byte as it was, the backup of a cut-off save in that
+// folder too. A copy killed with kill -9 leaves no lock behind: the next
+// start opens the window and does the repair.
+TEST(Startup, SecondCopyInTheSameFolder) {
+  ScratchFolder dir;
+  CopyAssets(dir);
+  StateFolderAt state(dir.Path() + "/state");
+  const std::string settings = RealPath(dir.Path()) + "/vk.dat";
+  const std::string old = dir.Read("vk.dat");
+  std::string changed = old;
+  changed[0] = static_cast<char>(changed[0] ^ 1);
+  dir.Write("vk.dat", changed);
+  dir.Write("state/velkor/unfinished-0123456789abcdef.AbCdEf",
+            CutOffSaveBackup(RealPath(dir.Path()), settings, old, changed));
+  const auto before = Tree(dir.Path());
+
+  CopyRunningIn first(dir.Path());
+  ASSERT_TRUE(first.Locked());
+  ModalAnswerer answer;
+  answer.Press("OK");
+  TForm1* testWindow = Form1;
+  {
+    // Were the start to go on, its window would be closed after a while.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [] { QApplication::exit(0); });
+    limit.start(10000);
+    EXPECT_EQ(ProgramMain(), 1);
+  }
+  ASSERT_EQ(Form1, testWindow) << "the second copy made its windows";
+  ASSERT_EQ(answer.Texts.size(), 1u);
+  EXPECT_EQ(answer.Texts[0].rfind("Velkor уже работает в папке «" + dir.Path() + "».", 0), 0u) << answer.Texts[0];
+  EXPECT_EQ(answer.Titles[0], "Error");
+  EXPECT_EQ(Tree(dir.Path()), before);
+
+  first.Kill();
+  ModalAnswerer none;
+  bool opened = false;
+  EXPECT_TRUE(RunProgram([&] { opened = true; }));
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(none.Texts.empty()) << none.Texts.front();
+  EXPECT_FALSE(dir.Exists("state/velkor/unfinished-0123456789abcdef.AbCdEf"));
+}
+
+// The settings of a save cut off after its new bytes were all written: the
+// next start puts the old ones back before it reads them. A good file that
+// the user copied into place after the cut-off save stays, with the
+// backup, and the start names both.
+TEST(Startup, CutOffSaveIsRepairedBeforeTheFileIsRead) {
+  ScratchFolder dir;
+  CopyAssets(dir);
+  StateFolderAt state(dir.Path() + "/state");
+  auto settingsWith = [&](int score) {
+    EXPECT_TRUE(RunProgram([&] {
+      Score = score;
+      Form1->Label3.SetCaption(IntToStrW(Score, 3));
+    }));
+    return dir.Read("vk.dat");
+  };
+  const std::string old = settingsWith(222), fresh = settingsWith(333), good = settingsWith(444);
+  const std::string settings = RealPath(dir.Path()) + "/vk.dat";
+  const std::string backup = dir.Path() + "/state/velkor/unfinished-0123456789abcdef.AbCdEf";
+
+  dir.Write("vk.dat", fresh);
+  dir.Write("state/velkor/unfinished-0123456789abcdef.AbCdEf", CutOffSaveBackup(RealPath(dir.Path()), settings, old, fresh));
+  int score = 0;
+  ModalAnswerer none;
+  EXPECT_TRUE(RunProgram([&] { score = Score; }));
+  EXPECT_TRUE(none.Texts.empty()) << none.Texts.front();
+  EXPECT_EQ(score, 222);
+  EXPECT_FALSE(dir.Exists("state/velkor/unfinished-0123456789abcdef.AbCdEf"));
+
+  dir.Write("vk.dat", good);
+  dir.Write("state/velkor/unfinished-0123456789abcdef.AbCdEf", CutOffSaveBackup(RealPath(dir.Path()), settings, old, fresh));
+  ModalAnswerer answer;
+  answer.Press("OK");
+  EXPECT_TRUE(RunProgram([&] { score = Score; }));
+  EXPECT_EQ(score, 444);
+  ASSERT_EQ(answer.Texts.size(), 1u);
+  EXPECT_NE(answer.Texts[0].find("«" + settings + "»"), std::string::npos) << answer.Texts[0];
+  EXPECT_NE(answer.Texts[0].find("«" + backup + "»"), std::string::npos) << answer.Texts[0];
+  EXPECT_NE(answer.Texts[0].find("файл заменён другим"), std::string::npos) << answer.Texts[0];
+  EXPECT_TRUE(dir.Exists("state/velkor/unfinished-0123456789abcdef.AbCdEf"));
+  Score = 0;
 }
 
 }  // namespace

@@ -18,11 +18,13 @@
 #include <QTest>
 #include <QElapsedTimer>
 #include <QtGui/qguiapplication_platform.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <xcb/xcb.h>
 
 #include "mainwindow/otherforms.h"
@@ -81,6 +83,69 @@ ModalAnswerer::~ModalAnswerer() {
 
 void ModalAnswerer::Press(const QString& button) { actions_.push_back({false, button}); }
 void ModalAnswerer::FileName(const QString& name) { actions_.push_back({true, name}); }
+void ModalAnswerer::Key(int qtKey) { actions_.push_back({false, QString(), qtKey}); }
+
+std::vector<KeptBackup> RepairAsAStartWould() {
+  ChDir(StartDir);
+  EXPECT_EQ(LockStartFolder(), StartFolderLock::Taken);
+  std::vector<KeptBackup> kept = RestoreUnfinishedSaves();
+  UnlockStartFolder();
+  return kept;
+}
+
+std::string CutOffSaveBackup(const std::string& startFolder, const std::string& path, const std::string& old,
+                             const std::string& fresh) {
+  return "Velkor: old and new bytes of a file whose save did not finish, 2\n" +
+         std::to_string(startFolder.size()) + " " + std::to_string(path.size()) + " " +
+         std::to_string(old.size()) + " " + std::to_string(fresh.size()) + "\n" + startFolder + path + old + fresh;
+}
+
+std::string FirstVersionBackup(const std::string& path, const std::string& old) {
+  return "Velkor: old bytes of a file whose save did not finish\n" + std::to_string(path.size()) + "\n" + path + old;
+}
+
+std::string RealPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  std::string out = real ? real : path;
+  std::free(real);
+  return out;
+}
+
+StateFolderAt::StateFolderAt(const std::string& folder) {
+  const char* s = std::getenv("XDG_STATE_HOME");
+  had_ = s != nullptr;
+  saved_ = s ? s : "";
+  ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+}
+
+StateFolderAt::~StateFolderAt() {
+  if (had_) ::setenv("XDG_STATE_HOME", saved_.c_str(), 1);
+  else ::unsetenv("XDG_STATE_HOME");
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  saved_ = limit.rlim_cur;
+  savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  limit.rlim_cur = bytes;
+  EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = saved_;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, savedHandler_);
+}
+
+std::vector<std::string> NamesEndingWith(const std::string& folder, const std::string& ending) {
+  std::vector<std::string> out;
+  for (const QString& n : QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+    if (n.endsWith(QString::fromStdString(ending))) out.push_back(n.toStdString());
+  return out;
+}
 
 void ModalAnswerer::Poll() {
   QWidget* w = QApplication::activeModalWidget();
@@ -92,7 +157,15 @@ void ModalAnswerer::Poll() {
       Texts.push_back(box->text().toStdString());
       Titles.push_back(box->windowTitle().toStdString());
       QString want = actions_.front().value;
+      const int key = actions_.front().key;
       actions_.erase(actions_.begin());
+      if (key != 0) {
+        last_ = w;
+        ++Answered;
+        QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keyClick(focus, static_cast<Qt::Key>(key));
+        return;
+      }
       for (QAbstractButton* b : box->buttons()) {
         if (b->text().remove('&') == want) { last_ = w; ++Answered; b->click(); return; }
       }

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "platform/rtl.h"
 #include "platform/text.h"
 
 // A fresh start folder with a data/ sub-folder; StartDir points at it and it
@@ -39,6 +40,9 @@ class ModalAnswerer {
   ~ModalAnswerer();
   // Presses the button with this text ("OK", "Cancel") in the next box.
   void Press(const QString& button);
+  // Presses a key in the next box as the keyboard would, on the control
+  // that has the focus there (Enter, Esc).
+  void Key(int qtKey);
   // Fills the file name field of the next file dialog and accepts it, or
   // cancels it when `name` is empty.
   void FileName(const QString& name);
@@ -47,7 +51,7 @@ class ModalAnswerer {
   int Answered = 0;                 // boxes and file dialogs answered
  private:
   void Poll();
-  struct Action { bool file; QString value; };
+  struct Action { bool file; QString value; int key = 0; };
   std::vector<Action> actions_;
   class QTimer* timer_;
   int waited_ = 0, timeout_;
@@ -55,6 +59,47 @@ class ModalAnswerer {
   // not be taken for it still closing.
   QPointer<QWidget> last_;
 };
+
+// What a start of the program does to the files before it reads any, in
+// the start folder StartDir (made the current folder): takes the folder's lock, removes what cut-off saves
+// left and puts their backups back; then lets the lock go. Returns the
+// backups it kept.
+std::vector<KeptBackup> RepairAsAStartWould();
+
+// A backup as a save over a file leaves it in the state folder once the
+// old and the new bytes are in it: the stored layout, which backups left by
+// an earlier run keep. `startFolder` is the folder of the copy of the
+// program that saved; paths are real paths.
+std::string CutOffSaveBackup(const std::string& startFolder, const std::string& path, const std::string& old,
+                             const std::string& fresh);
+// The backup of the program's first version: the path and the old bytes.
+std::string FirstVersionBackup(const std::string& path, const std::string& old);
+std::string RealPath(const std::string& path);
+// Points XDG_STATE_HOME at `folder` while the object lives, so that the
+// backups of saves over a file go there rather than to the user's own.
+class StateFolderAt {
+ public:
+  explicit StateFolderAt(const std::string& folder);
+  ~StateFolderAt();
+ private:
+  std::string saved_;
+  bool had_;
+};
+
+// Lowers this process's limit on the size of a file it writes, so that a
+// save fails when its bytes go past `bytes` (the write fails instead of the
+// signal ending the process); the old limit comes back with the object.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+ private:
+  unsigned long saved_;
+  void (*savedHandler_)(int);
+};
+
+// The names in a folder that end with `ending` (hidden ones too), sorted.
+std::vector<std::string> NamesEndingWith(const std::string& folder, const std::string& ending);
 
 // Sends a key to the window as the keyboard would: to the focused control,
 // or to the main window when nothing has the focus.
