@@ -113,6 +113,7 @@ void ModalAnswerer::Poll() {
       actions_.erase(actions_.begin());
       last_ = w;
       ++Answered;
+      Names.push_back(field ? field->text().toStdString() : std::string());
       if (name.isEmpty()) { dlg->reject(); return; }
       if (auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit")) {
         edit->setText(name);

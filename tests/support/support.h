@@ -44,6 +44,7 @@ class ModalAnswerer {
   void FileName(const QString& name);
   std::vector<std::string> Texts;   // texts of the message boxes, UTF-8
   std::vector<std::string> Titles;  // their captions
+  std::vector<std::string> Names;   // the name field of each file dialog answered, as it came up
   int Answered = 0;                 // boxes and file dialogs answered
  private:
   void Poll();
