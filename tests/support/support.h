@@ -98,6 +98,10 @@ bool OnX11();
 // then handled. Offscreen there is no window manager, and what is pending
 // is run. False when no answer came within the bound.
 bool WindowManagerCaughtUp();
+// The program's and other clients' top-level windows as the window manager
+// stacks them, bottom first (_NET_CLIENT_LIST_STACKING; X only, empty
+// elsewhere), once it has caught up with what was asked of it.
+std::vector<unsigned> StackingOrder();
 // A window's properties as the window manager reads and sets them, in
 // xprop's words (X only), once pending events have run.
 std::string XProperties(QWidget* w, const std::string& names);
