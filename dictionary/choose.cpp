@@ -92,16 +92,21 @@ void CreateDictionary() {
   if (DictModified == 1) SaveDictionary();
   ChDir(DataDir());
   Form1->SetCaption("");
-  Str32 proposed = DictFileName;
+  std::string proposed = DictFileName.str();
   Str32 name;
   for (;;) {
     Form1->SaveDialog1.Title = RU("Создание нового словаря");
     Form1->SaveDialog1.InitialDir = DataDir();
     Form1->SaveDialog1.Filter = "*.dct|*.dct";
-    Form1->SaveDialog1.FileName = proposed.str();
+    Form1->SaveDialog1.FileName = proposed;
     if (!Form1->SaveDialog1.Execute()) return;
     WordBuf = Form1->SaveDialog1.FileName;
-    if (RefusedUnlessDirectlyInDataFolder(WordBuf) || RefusedTooLongName(WordBuf)) return;
+    if (RefusedUnlessDirectlyInDataFolder(WordBuf)) return;
+    // A name too long to keep comes back in the dialog, to be shortened.
+    if (RefusedTooLongName(WordBuf)) {
+      proposed = NameInDataFolder(WordBuf);
+      continue;
+    }
     name = NameFromDialogPath(WordBuf);
     if (name.view().find(".dct") == std::string_view::npos) name = Cat(name, ".dct");
     if (!FileOpensForReading(Cat(DataDir(), "/", name))) break;
@@ -116,7 +121,7 @@ void CreateDictionary() {
                mrOk) {
       break;
     }
-    proposed = name;
+    proposed = name.str();
   }
   // A save that fails leaves the dictionary in use as it was, under its
   // own name and count.

@@ -41,13 +41,27 @@ std::string_view ClueOf(std::string_view entry) {
   return blank == std::string_view::npos ? entry : entry.substr(blank + 1);
 }
 
+// Whether an entry's answer is the folded text `wanted`: compared letter by
+// letter as the store spells answers, so an entry of a dictionary made
+// elsewhere, with capitals or ё, is found as well.
+bool AnswerIs(std::string_view answer, std::string_view wanted) {
+  if (answer.size() != wanted.size()) return false;
+  for (std::size_t i = 0; i < answer.size(); ++i)
+    if (AnswerLetter(answer[i]) != wanted[i]) return false;
+  return true;
+}
+
 // Finds the first entry from `first` on whose answer is the text of Edit1.
+// The text is searched for as the store spells answers, and the field shows
+// that spelling: "Кот", as the user typed it before adding, finds the "кот"
+// that the store kept. A character the code page cannot hold stays in the
+// field as typed (no entry holds it).
 void FindFrom(int first) {
-  // The store spells ё as е, so a search typed with ё finds its entry.
   std::string wanted = Form5->Edit1.Text();
-  FoldYo(wanted);
+  FoldAnswer(wanted);
+  if (wanted != Form5->Edit1.Text() && Form5->Edit1.FirstCharOutsideCodePage() == 0) Form5->Edit1.SetText(wanted);
   for (int k = first; k <= DictCount; ++k) {
-    if (AnswerOf(DictEntries[k].view()) == wanted) {
+    if (AnswerIs(AnswerOf(DictEntries[k].view()), wanted)) {
       Form5->Edit2.SetText(ClueOf(DictEntries[k].view()));
       DictCurrentIndex = static_cast<std::int16_t>(k);
       DictCurrentEntry = DictEntries[k];
@@ -92,8 +106,8 @@ bool FieldsOutsideFileCode() {
   // The answer is typed letter by letter in the main window, which gives
   // small Russian letters only: capitals are stored small, and any other
   // character would leave the word unsolvable.
-  for (char& ch : texts[0]) {
-    ch = SmallLetter(ch);
+  FoldAnswer(texts[0]);
+  for (const char ch : texts[0]) {
     const auto u = static_cast<unsigned char>(ch);
     if (u >= 0xE0) continue;  // а..я
     const std::string what = ch == ' ' ? RU("Пробел") : Cat(RU("Знак «"), std::string(1, ch), RU("»"));

@@ -243,13 +243,19 @@ void SaveCrossword() {
   CrosswordFileName = Cat(IntToStr(FieldWidth + 1), ".vk");
 
   TSaveDialog& dialog = Form1->SaveDialog1;
+  std::string proposed = CrosswordFileName.str();
   for (;;) {
     dialog.Title = RU("Сохранение кроссворда в файле");
     dialog.InitialDir = DataDir();
     dialog.Filter = "*.vk|*.vk";
-    dialog.FileName = CrosswordFileName.str();
+    dialog.FileName = proposed;
     if (!dialog.Execute()) return;
-    if (RefusedOutsideDataFolderTree(dialog.FileName) || RefusedTooLongName(dialog.FileName)) return;
+    if (RefusedOutsideDataFolderTree(dialog.FileName)) return;
+    // A name too long to keep comes back in the dialog, to be shortened.
+    if (RefusedTooLongName(dialog.FileName)) {
+      proposed = NameInDataFolder(dialog.FileName);
+      continue;
+    }
     ChDir(DataDir());
     CrosswordFileName = NameFromDialogPath(dialog.FileName);
     if (CrosswordFileName.view().find(".vk") == std::string_view::npos)
@@ -258,6 +264,7 @@ void SaveCrossword() {
     if (MessageDlg(Cat(RU("Файл "), CrosswordFileName, RU(" уже есть. Переписать?")), mtConfirmation,
                    mbOK | mbCancel) == mrOk)
       break;
+    proposed = CrosswordFileName.str();
   }
 
   DataFile.Assign(CrosswordFileName);

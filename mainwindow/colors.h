@@ -15,7 +15,7 @@ class TForm2 : public TForm {
       Panel7{this}, Panel8{this};
   TLabel Label1{this}, Label2{this}, Label3{this}, Label4{this}, Label5{this}, Label6{this},
       Label7{this}, Label8{this};
-  TColorDialog ColorDialog;
+  TColorDialog ColorDialog{this};
 
   void FormCreate();
   void Panel1Click();

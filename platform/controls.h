@@ -442,15 +442,20 @@ class TSaveDialog : public TOpenDialog {
 };
 
 // The colour dialog, opened with its custom-colour part shown. The custom
-// colours live as long as the dialog object; none are preset.
+// colours live as long as the dialog object; none are preset. It opens over
+// the form that holds it, or without one over the active window.
 class TColorDialog {
  public:
+  explicit TColorDialog(TForm* owner = nullptr) : owner_(owner) {}
   TColor Color = clBlack;
   TColor CustomColors[16] = {clWhite, clWhite, clWhite, clWhite, clWhite, clWhite, clWhite, clWhite,
                              clWhite, clWhite, clWhite, clWhite, clWhite, clWhite, clWhite, clWhite};
   // Runs the dialog modally on Color; true when the user confirmed a colour,
   // which Color then holds.
   bool Execute();
+
+ private:
+  TForm* owner_;
 };
 
 class EMCIDeviceError : public std::runtime_error {

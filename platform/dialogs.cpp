@@ -51,7 +51,13 @@ bool TColorDialog::Execute() {
   // Qt keeps one set of custom colours for the whole program; this dialog's
   // own go in before it opens and come back when it closes.
   for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, ToQColor(CustomColors[i]));
-  QColorDialog dlg(ToQColor(Color), QApplication::activeWindow());
+  // A dialog belongs to the window it is opened over, and the window manager
+  // stacks it with that window: over the palette, which stays above the
+  // other windows, it comes up above the palette. The active window need not
+  // be the form whose swatch was clicked (a window manager may leave the
+  // keyboard with the main window).
+  QWidget* over = owner_ ? owner_->Widget() : QApplication::activeWindow();
+  QColorDialog dlg(ToQColor(Color), over);
   dlg.setOption(QColorDialog::DontUseNativeDialog, true);
   const bool ok = dlg.exec() == QDialog::Accepted;
   for (int i = 0; i < 16; ++i) CustomColors[i] = FromQRgb(QColorDialog::customColor(i).rgb());

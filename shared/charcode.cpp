@@ -55,3 +55,12 @@ char SmallLetter(char c) {
   if (u == 0xA8) return '\xB8';  // Ё -> ё
   return c;
 }
+
+char AnswerLetter(char c) {
+  c = SmallLetter(c);
+  return c == '\xB8' ? '\xE5' : c;  // ё -> е
+}
+
+void FoldAnswer(std::string& answer) {
+  for (char& c : answer) c = AnswerLetter(c);
+}

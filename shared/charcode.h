@@ -19,3 +19,8 @@ void FoldYo(std::string& text);
 // itself: typing gives only small letters, so answers are compared and
 // stored in them.
 char SmallLetter(char c);
+// A letter of an answer as the store spells it: small, and е for ё (the
+// code has no ё, and typing gives only small letters). The correction
+// window stores its answers so and finds them so.
+char AnswerLetter(char c);
+void FoldAnswer(std::string& answer);

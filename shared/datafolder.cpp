@@ -4,8 +4,10 @@
 
 std::string DataDir() { return Cat(StartDir, "/data"); }
 
+std::string_view NameInDataFolder(std::string_view path) { return path.substr(DataDir().size() + 1); }
+
 bool RefusedNameOverLimit(std::string_view path, std::string_view whose, std::string_view tail) {
-  const std::string_view name = path.substr(DataDir().size() + 1);
+  const std::string_view name = NameInDataFolder(path);
   if (name.size() <= kFileNameLimit) return false;
   MessageDlg(Cat(whose, name, RU(" длиннее "), IntToStr(kFileNameLimit), RU(" знаков: выберите имя не длиннее "),
                  IntToStr(kFileNameLimit), tail),

@@ -13,6 +13,10 @@ std::string DataDir();
 // in); without, only a name directly in the folder.
 bool InDataFolder(std::string_view path, bool subFolders);
 
+// The part of a path of the data folder behind the folder and its slash:
+// what the user typed or chose in a dialog (`path` must lie in the folder).
+std::string_view NameInDataFolder(std::string_view path);
+
 // Dictionaries and crosswords are named by at most 16 characters behind the
 // data folder (the name rule of the dialogs keeps no more).
 constexpr std::size_t kFileNameLimit = 16;
@@ -21,4 +25,6 @@ constexpr std::size_t kFileNameLimit = 16;
 // whose name behind the folder is longer than kFileNameLimit: such a name
 // would be cut, and the cut name would read or write a file the user did not
 // choose. `whose` opens the message ("Имя словаря "), `tail` closes it.
+// The save dialogs then open again with the refused name, for the user to
+// shorten it, as after a declined overwrite.
 bool RefusedNameOverLimit(std::string_view path, std::string_view whose, std::string_view tail);

@@ -154,7 +154,9 @@ TEST_F(ChooseDictionaryTest, ChooseLoadsTheChosenFile) {
 // A name longer than the 16 characters a dictionary name keeps would be
 // cut, and the cut name would load another file or none: both commands
 // refuse it with the limit, before anything is read or written, and no
-// progress bar is left over the status line.
+// progress bar is left over the status line. "Создать новый" then opens its
+// dialog again with the refused name in the field: Cancel there ends the
+// command, a shorter name creates the dictionary.
 TEST_F(ChooseDictionaryTest, LongNamesAreRefused) {
   dir.Write("data/dlinnoe_imya_slovarya.dct", Encode({"дом здание"}));
   dir.Write("data/dlinnoe_imya_slo", Encode({"лес деревья", "дуб дерево"}));
@@ -163,22 +165,29 @@ TEST_F(ChooseDictionaryTest, LongNamesAreRefused) {
   struct Case {
     TSpeedButton* button;
     const char* typed;
-    const char* refused;
+    const char* then;  // typed into the dialog that comes back; "" cancels it
   } cases[] = {
-      {&Form1->SpeedButton14, "dlinnoe_imya_slovarya.dct", "dlinnoe_imya_slovarya.dct"},
-      {&Form1->SpeedButton18, "dlinnoe_imya_slovarya", "dlinnoe_imya_slovarya"},
-      {&Form1->SpeedButton18, "dlinnoe_imya_slo.dct", "dlinnoe_imya_slo.dct"},  // 20 with its ending
+      {&Form1->SpeedButton14, "dlinnoe_imya_slovarya.dct", nullptr},
+      {&Form1->SpeedButton18, "dlinnoe_imya_slovarya", ""},
+      {&Form1->SpeedButton18, "dlinnoe_imya_slo.dct", ""},  // 20 with its ending
+      {&Form1->SpeedButton18, "очень длинное имя нового словаря для проверки.dct", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Form1->SpeedButton13Click();
     ModalAnswerer answer;
-    answer.FileName(c.typed);
+    answer.FileName(QString::fromUtf8(c.typed));
     answer.Press("OK");
+    if (c.then) answer.FileName(c.then);
     Click(*c.button);
     ASSERT_EQ(answer.Texts.size(), 1u);
-    EXPECT_EQ(answer.Texts[0], std::string("Имя словаря ") + c.refused +
+    EXPECT_EQ(answer.Texts[0], std::string("Имя словаря ") + c.typed +
                                    " длиннее 16 знаков: выберите имя не длиннее 16 знаков вместе с .dct");
+    if (c.then) {
+      EXPECT_EQ(answer.Names, (std::vector<std::string>{"t.dct", c.typed}));
+    } else {
+      EXPECT_EQ(answer.Names, std::vector<std::string>{"t.dct"});
+    }
     EXPECT_EQ(DictFileName, "t.dct");
     EXPECT_EQ(Store(), current);
     EXPECT_EQ(DictModified, 0);
@@ -200,6 +209,21 @@ TEST_F(ChooseDictionaryTest, LongNamesAreRefused) {
   Click(Form1->SpeedButton14);
   EXPECT_EQ(DictFileName, "sixteen_char.dct");
   EXPECT_EQ(Store(), (std::vector<std::string>{"дом здание"}));
+
+  // Shortened in the dialog that came back, the name creates the dictionary.
+  SetStore(current);
+  DictFileName = "t.dct";
+  Form1->SpeedButton13Click();
+  ModalAnswerer again;
+  again.FileName("dlinnoe_imya_slovarya");
+  again.Press("OK");
+  again.FileName("korotkoe");
+  again.Press("OK");  // a small dictionary
+  Click(Form1->SpeedButton18);
+  EXPECT_EQ(again.Names, (std::vector<std::string>{"t.dct", "dlinnoe_imya_slovarya"}));
+  EXPECT_EQ(again.Texts.size(), 2u);
+  EXPECT_EQ(DictFileName, "korotkoe.dct");
+  EXPECT_EQ(dir.Read("data/korotkoe.dct"), Encode(Numbered("кот", 10)));
 }
 
 // A dictionary load or save that fails takes the progress bar away again:
@@ -359,6 +383,7 @@ TEST_F(ChooseDictionaryTest, CreateOverAnExistingFileAsksEachTime) {
     Click(Form1->SpeedButton18);
     ASSERT_EQ(answer.Texts.size(), 2u);
     for (const auto& t : answer.Texts) EXPECT_EQ(t, "Файл old.dct уже есть. Переписать?");
+    EXPECT_EQ(answer.Names, (std::vector<std::string>{"t.dct", "old.dct", "old.dct"}));
   }
   EXPECT_EQ(Form1->SaveDialog1.FileName, "old.dct");  // the declined name was proposed
   EXPECT_EQ(DictFileName, "t.dct");

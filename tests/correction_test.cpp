@@ -135,17 +135,58 @@ TEST_F(CorrectionTest, FindFirstThenNext) {
   EXPECT_EQ(DictModified, 0);
 }
 
-TEST_F(CorrectionTest, SearchIsExactAndCaseSensitive) {
-  SetStore({"кот первый", "дом здание"});
-  Fields("дом", "");
-  Key(Qt::Key_F5);
-  ASSERT_EQ(DictCurrentIndex, 2);
-  for (const char* wanted : {"Кот", "ко", "кот ", "котик", "первый"}) {
-    Fields(wanted, "старое");
-    Key(Qt::Key_F5);
-    EXPECT_EQ(Clue(), "") << wanted;
-    EXPECT_EQ(DictCurrentIndex, 2) << wanted;
+// F5 and F6 look for the typed answer as the store spells answers, small
+// and with е for ё, and the field then shows that spelling; an answer of a
+// dictionary made elsewhere, with capitals or ё, is found too. The search
+// takes whole answers only.
+TEST_F(CorrectionTest, SearchFoldsAsTheStoreSpellsAnswers) {
+  struct Case { const char* typed; int found; const char* shown; } cases[] = {
+      {"кот", 1, "кот"},     {"Кот", 1, "кот"},     {"КОТ", 1, "кот"},   {"Дом", 2, "дом"},
+      {"ёжик", 3, "ежик"},   {"Ёжик", 3, "ежик"},   {"ЯМА", 4, "яма"},   {"ель", 5, "ель"},
+      {"Ёлка", 6, "елка"},   {"Ко", 0, "ко"},       {"кот ", 0, "кот "}, {"котик", 0, "котик"},
+      {"первый", 0, "первый"},
+  };
+  SetStore({"кот первый", "дом здание", "ежик зверь", "яма углубление", "Ель дерево", "ёлка праздник"});
+  const char* const clues[] = {"", "первый", "здание", "зверь", "углубление", "дерево", "праздник"};
+  for (const Case& c : cases) {
+    for (Qt::Key key : {Qt::Key_F5, Qt::Key_F6}) {
+      SCOPED_TRACE(std::string(c.typed) + (key == Qt::Key_F5 ? " F5" : " F6"));
+      DictCurrentIndex = 0;
+      Fields(c.typed, "старое");
+      Key(key);
+      EXPECT_EQ(DictCurrentIndex, c.found);
+      EXPECT_EQ(Clue(), clues[c.found]);
+      EXPECT_EQ(U(Form5->Edit1.Text()), c.shown);
+      EXPECT_EQ(DictModified, 0);
+    }
   }
+  // A character that the code page cannot hold stays in the field as
+  // typed: the field is not rewritten, and nothing is found.
+  auto* answerField = qobject_cast<QLineEdit*>(Form5->Edit1.Widget());
+  ASSERT_TRUE(answerField);
+  answerField->setText(QString::fromUtf8("Кот日"));
+  DictCurrentIndex = 0;
+  Key(Qt::Key_F5);
+  EXPECT_EQ(DictCurrentIndex, 0);
+  EXPECT_EQ(answerField->text().toStdString(), "Кот日");
+  // As a user goes: "Кот" added with a clue is stored as "кот"; "Кот"
+  // typed again finds it.
+  SetStore({"дом здание"});
+  Fields("", "");
+  Form5->Edit1.SetFocus();
+  TypeText(QString::fromUtf8("Кот"));
+  Form5->Edit2.SetFocus();
+  TypeText(QString::fromUtf8("Домашний зверь"));
+  Key(Qt::Key_F2);
+  ASSERT_EQ(Store(), (std::vector<std::string>{"дом здание", "кот Домашний зверь"}));
+  Fields("", "");
+  DictCurrentIndex = 0;
+  Form5->Edit1.SetFocus();
+  TypeText(QString::fromUtf8("Кот"));
+  Key(Qt::Key_F5);
+  EXPECT_EQ(DictCurrentIndex, 2);
+  EXPECT_EQ(Clue(), "Домашний зверь");
+  EXPECT_EQ(U(Form5->Edit1.Text()), "кот");
 }
 
 TEST_F(CorrectionTest, EmptyAnswerFindsEntriesWithoutAnswer) {
@@ -196,6 +237,7 @@ TEST_F(CorrectionTest, AnswersAreTypable) {
   struct Case { const char* answer; const char* stored; const char* refused; } cases[] = {
       {"Москва", "москва", nullptr},
       {"ЁЛКА", "елка", nullptr},
+      {"ЯМА", "яма", nullptr},  // both ends of the capitals
       {"ту154", nullptr, "Знак «1»"},
       {"два слова", nullptr, "Пробел"},
       {"северо-запад", nullptr, "Знак «-»"},
@@ -270,6 +312,41 @@ TEST_F(CorrectionTest, EntriesCutAt128) {
   Form5->Edit1.SetText(W("абвгде"));
   Key(Qt::Key_F4);
   EXPECT_EQ(DictEntries[2].str(), W("абвгде ") + clue.substr(0, 121));
+}
+
+// A correction leaves the corrected entry the current one, by the text it
+// now has: a second F4, or F8 after it, acts on it again, not on another
+// entry that still holds the old text, and never says it is not found.
+TEST_F(CorrectionTest, CorrectedEntryStaysCurrent) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> store;
+    Qt::Key second;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"F4 twice", {"кот мяу", "дом здание"}, Qt::Key_F4, {"кот лев", "дом здание"}},
+      {"F8 after F4", {"кот мяу", "дом здание"}, Qt::Key_F8, {"дом здание"}},
+      {"F4 twice, the old text again further on", {"кот мяу", "дом здание", "кот мяу"}, Qt::Key_F4,
+       {"кот лев", "дом здание", "кот мяу"}},
+      {"F8 after F4, the old text again further on", {"кот мяу", "дом здание", "кот мяу"}, Qt::Key_F8,
+       {"дом здание", "кот мяу"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetStore(c.store);
+    DictCurrentIndex = 0;
+    Fields("кот", "");
+    Key(Qt::Key_F5);
+    ASSERT_EQ(DictCurrentIndex, 1);
+    ModalAnswerer none(300);  // any message here is a failure, never a hang
+    Fields("кот", "зверь");
+    Key(Qt::Key_F4);
+    ASSERT_EQ(U(DictEntries[1]), "кот зверь");
+    Fields("кот", "лев");
+    Key(c.second);
+    EXPECT_TRUE(none.Texts.empty()) << none.Texts.front();
+    EXPECT_EQ(Store(), c.after);
+  }
 }
 
 TEST_F(CorrectionTest, DeleteMovesTheFollowingEntriesUp) {
@@ -475,6 +552,43 @@ TEST_F(CorrectionTest, OpenedFromThePanel) {
   }
   EXPECT_EQ(DictCount, 2);
   EXPECT_EQ(U(Form5->Caption()), "Корректировка словаря u.dct");
+  Form1->Widget()->hide();
+}
+
+// The caption names the dictionary in use while the window stays open:
+// opened on one, then another chosen ("Выбор") or created ("Создать
+// новый") from the settings panel.
+TEST_F(CorrectionTest, CaptionFollowsTheDictionaryInUse) {
+  Form5->Hide();
+  dir.Write("data/t.dct", Encode({"кот мяу"}));
+  dir.Write("data/u.dct", Encode({"дом здание", "лес деревья"}));
+  DictFileName = "t.dct";
+  DictLoaded = 0;
+  ShowMainWindow();
+  {
+    ModalAnswerer answer;
+    answer.Press("OK");  // a small dictionary
+    Form1->SpeedButton13Click();
+    QTest::mouseClick(Form1->SpeedButton17.Widget(), Qt::LeftButton);
+  }
+  ASSERT_TRUE(Form5->Visible());
+  ASSERT_EQ(U(Form5->Caption()), "Корректировка словаря t.dct");
+  struct Step { const char* what; TSpeedButton* button; const char* typed; const char* caption; } steps[] = {
+      {"another chosen", &Form1->SpeedButton14, "u.dct", "Корректировка словаря u.dct"},
+      {"a new one created", &Form1->SpeedButton18, "v", "Корректировка словаря v.dct"},
+      {"the first chosen again", &Form1->SpeedButton14, "t.dct", "Корректировка словаря t.dct"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    Form1->SpeedButton13Click();
+    ModalAnswerer answer;
+    answer.FileName(step.typed);
+    answer.Press("OK");  // a small dictionary
+    QTest::mouseClick(step.button->Widget(), Qt::LeftButton);
+    EXPECT_EQ(answer.Texts.size(), 1u);
+    EXPECT_TRUE(Form5->Visible());
+    EXPECT_EQ(U(Form5->Caption()), step.caption);
+  }
   Form1->Widget()->hide();
 }
 

@@ -589,36 +589,55 @@ TEST_F(CrosswordFileTest, SaveRefusesAnUnfinishedCrossword) {
 }
 
 // A typed name that the 16-character rule would cut is refused, with the
-// limit in the message, by both dialogs: the save writes nothing and the
-// open loads nothing (the crossword on screen stays). A name of 16 stays
-// whole (SaveNames).
+// limit in the message, by both dialogs: nothing is read or written under
+// it. The save dialog then comes back with the refused name in its field:
+// Cancel there ends the save, a shorter name saves. The open dialog does
+// not come back: the crossword on screen stays. A name of 16 stays whole
+// (SaveNames).
 TEST_F(CrosswordFileTest, TooLongTypedNameIsRefused) {
   dir.Write("data/abcdefghijklmnop", FileOf(kWords, 2));  // what a cut name would find
   struct Case {
     void (*command)();
     const char* typed;
+    const char* then;  // typed into the dialog that comes back; "" cancels it
   } cases[] = {
-      {SaveCrossword, "Мой кроссворд номер один"},
-      {SaveCrossword, "abcdefghijklmnopq"},
-      {SaveCrossword, "abcdefghijklmn.vk"},
-      {OpenCrosswordDialog, "abcdefghijklmnopq"},
+      {SaveCrossword, "Мой кроссворд номер один", ""},
+      {SaveCrossword, "abcdefghijklmnopq", ""},
+      {SaveCrossword, "abcdefghijklmn.vk", ""},
+      {SaveCrossword, "Мой кроссворд номер один", "Мой.vk"},
+      {OpenCrosswordDialog, "abcdefghijklmnopq", nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(std::string(c.typed) + " then " + (c.then ? c.then : "nothing"));
+    QFile::remove(QString::fromStdString(dir.Data() + "/Мой.vk"));
     ShowCrossword(kWords, 4);
     Form1->SetCaption("Velkor");
+    CrosswordFileName = "3.vk";
     ModalAnswerer answer;
     answer.FileName(QString::fromUtf8(c.typed));
     answer.Press("OK");
+    if (c.then) answer.FileName(QString::fromUtf8(c.then));
     c.command();
     ASSERT_EQ(answer.Texts.size(), 1u);
     EXPECT_EQ(answer.Texts[0], std::string("Имя кроссворда ") + c.typed +
                                    " длиннее 16 знаков: выберите имя не длиннее 16 знаков");
-    EXPECT_EQ(QDir(QString::fromStdString(dir.Data())).entryList(QDir::Files),
-              QStringList{"abcdefghijklmnop"});
+    if (c.then) {
+      EXPECT_EQ(answer.Names, (std::vector<std::string>{"1.vk", c.typed}));
+    } else {
+      EXPECT_EQ(answer.Names, std::vector<std::string>{"3.vk"});
+    }
     EXPECT_EQ(dir.Read("data/abcdefghijklmnop"), FileOf(kWords, 2));
     EXPECT_EQ(WordCount, 4);
-    EXPECT_EQ(Caption(), "Velkor");
+    if (c.then && *c.then) {
+      EXPECT_EQ(QDir(QString::fromStdString(dir.Data())).entryList(QDir::Files),
+                (QStringList{"abcdefghijklmnop", QString::fromUtf8(c.then)}));
+      EXPECT_EQ(dir.Read(std::string("data/") + c.then), FileOf(kWords, 4));
+      EXPECT_EQ(Caption(), std::string("Кроссворд из файла ") + c.then + " 4 сл");
+    } else {
+      EXPECT_EQ(QDir(QString::fromStdString(dir.Data())).entryList(QDir::Files),
+                QStringList{"abcdefghijklmnop"});
+      EXPECT_EQ(Caption(), "Velkor");
+    }
   }
 }
 
@@ -654,6 +673,7 @@ TEST_F(CrosswordFileTest, OverwriteQuestion) {
   SaveCrossword();
   ASSERT_EQ(answer.Texts.size(), 2u);
   EXPECT_EQ(answer.Texts[0], "Файл 5.vk уже есть. Переписать?");
+  EXPECT_EQ(answer.Names, (std::vector<std::string>{"6.vk", "5.vk"}));  // the declined name comes back
   EXPECT_EQ(dir.Read("data/5.vk"), FileOf(kWords, 4));
 }
 

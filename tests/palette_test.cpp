@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 
 #include "mainwindow/colors.h"
 #include "face/vk1u1_4.h"
@@ -33,6 +36,8 @@ class ColourAnswerer {
   ~ColourAnswerer() { EXPECT_TRUE(Answered) << "no colour dialog came up"; }
   bool Answered = false;
   TColor Opened = 0;
+  // Runs with the dialog up, before it is answered.
+  std::function<void(QColorDialog*)> Look;
 
  private:
   void Poll() {
@@ -46,6 +51,7 @@ class ColourAnswerer {
     timer_.stop();
     const QColor c = dlg->currentColor();
     Opened = RGBColor(c.red(), c.green(), c.blue());
+    if (Look) Look(dlg);
     QDialogButtonBox* buttons = dlg->findChild<QDialogButtonBox*>();
     if (!buttons) {
       ADD_FAILURE() << "the colour dialog has no buttons";
@@ -154,6 +160,39 @@ TEST_F(PaletteTest, CancelChangesNothing) {
   QTest::mouseRelease(Form2->Panel5.Widget(), Qt::LeftButton, {}, QPoint(40, 8));
   Pump(50);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The palette stays above the other windows, and the colour dialog that a
+// swatch opens comes up above the palette, whole: where the two overlap the
+// screen shows the dialog, not the swatch under it.
+TEST_F(PaletteTest, ColourDialogComesUpAboveThePalette) {
+  if (!OnX11()) GTEST_SKIP() << "only a window manager stacks windows";
+  // The main window active under the palette, as after "Цвета": a click on
+  // a swatch need not activate the palette first.
+  ShowMainWindow();
+  QWidget* palette = Form2->Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(palette, 10000));
+  QWidget* swatch = Form2->Panel1.Widget();
+  const QPoint middle = swatch->mapToGlobal(QPoint(8, 8));
+  ColourAnswerer answer("");
+  answer.Look = [&](QColorDialog* dlg) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg, 10000));
+    const std::vector<unsigned> order = StackingOrder();
+    const auto at = [&](QWidget* w) {
+      return std::find(order.begin(), order.end(), static_cast<unsigned>(w->winId())) - order.begin();
+    };
+    ASSERT_LT(at(palette), static_cast<long>(order.size())) << "the palette is not stacked";
+    ASSERT_LT(at(dlg), static_cast<long>(order.size())) << "the dialog is not stacked";
+    EXPECT_GT(at(dlg), at(palette)) << "the colour dialog lies under the palette";
+    EXPECT_GT(at(palette), at(Form1->Widget()));
+    // The dialog comes up over its window: the swatch lies under it.
+    ASSERT_TRUE(dlg->frameGeometry().contains(middle)) << "the dialog is not over the palette";
+    Settle();
+    const QRgb shown = palette->screen()->grabWindow(0, middle.x(), middle.y(), 1, 1).toImage().pixel(0, 0);
+    EXPECT_NE(RGBColor(qRed(shown), qGreen(shown), qBlue(shown)), FieldColor) << "the swatch shows through";
+  };
+  QTest::mouseClick(swatch, Qt::LeftButton, {}, QPoint(8, 8));
+  EXPECT_TRUE(answer.Answered);
 }
 
 // The field keeps its colours until it is next painted in full, which then

@@ -290,9 +290,9 @@ TEST_F(SolvingTest, RepaintsKeepTheCheckMarks) {
   }
 }
 
-// The marks go with the result, and with a new selection or typing, which
-// the field then shows instead: a repaint afterwards paints сок, of full
-// length, in the found colour again.
+// The marks go with the result, and with a new selection, typing or a
+// change of the pattern, which the field then shows instead: a repaint
+// afterwards paints сок, of full length, in the found colour again.
 TEST_F(SolvingTest, CheckMarksGoWithTheResult) {
   struct Case { const char* name; std::function<void()> act; bool messageStays; } cases[] = {
       {"Enter", [] { PressKey(Qt::Key_Return); }, false},
@@ -306,6 +306,17 @@ TEST_F(SolvingTest, CheckMarksGoWithTheResult) {
        },
        true},
       {"a letter typed", [] { TypeText(QString::fromUtf8("с")); }, true},
+      {"the pattern edited with the mouse",
+       [] {
+         // A pencil stroke lengthens слово by a cell: the words are found
+         // anew, and the marks of the old ones must not come back.
+         QWidget* field = Form1->Paint.Widget();
+         QTest::mousePress(field, Qt::LeftButton, {}, QPoint(16 * 5 + 8, 8));
+         QTest::mouseMove(field, QPoint(16 * 5 + 9, 9));
+         QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(16 * 5 + 9, 9));
+         ASSERT_EQ(WordLen[1], 6);
+       },
+       true},
       {"the answer deleted", [] { PressKey(Qt::Key_Delete); }, true},
   };
   for (const Case& c : cases) {
@@ -332,6 +343,7 @@ TEST_F(SolvingTest, AnswersWithCapitalsAreSolvedByTyping) {
   struct Word { int x, y, len, dir, number; const char* text; } words[] = {
       {1, 1, 3, 0, 1, "Дом Жилище"},
       {1, 3, 3, 0, 3, "бах Композитор"},
+      {1, 5, 3, 0, 4, "ЯМА Углубление"},  // both ends of the capitals, А and Я
       {1, 1, 3, 1, 1, "ДУБ Дерево"},
       {3, 1, 3, 1, 2, "мох Растет на севере"},
   };
@@ -345,11 +357,11 @@ TEST_F(SolvingTest, AnswersWithCapitalsAreSolvedByTyping) {
   dir.Write("data/9.vk", bytes);
   CrosswordFileName = "9.vk";
   LoadCrossword();
-  ASSERT_EQ(WordCount, 4);
+  ASSERT_EQ(WordCount, 5);
   ASSERT_EQ(U(WordText[1]), "Дом");
   Form1->Grid1.SetFocus();
-  const char* typed[] = {"дом", "бах", "дуб", "мох"};
-  for (int row = 0; row < 4; ++row) {
+  const char* typed[] = {"дом", "бах", "яма", "дуб", "мох"};
+  for (int row = 0; row < 5; ++row) {
     Form1->Grid1.SetRow(row);
     TypeText(QString::fromUtf8(typed[row]));
     ASSERT_EQ(U(WordInput[row + 1]), typed[row]);
@@ -362,7 +374,7 @@ TEST_F(SolvingTest, AnswersWithCapitalsAreSolvedByTyping) {
   EXPECT_TRUE(none.Texts.empty());
   PressKey(Qt::Key_Return);
   // A wrong letter stays wrong in either case.
-  WordInput[3] = W("дуп");
+  WordInput[4] = W("дуп");
   Rewarded = 0;
   PressKey(Qt::Key_Return);
   EXPECT_EQ(U(Form1->Label2.Caption()), "Не угадано 1 сл.");

@@ -1,14 +1,15 @@
 // Makes the sample crossword assets/data/1.vk that the first start shows.
 //
-//   build/release/make_sample_crossword [SEED]
+//   build/release/make_sample_crossword [SEED [FOLDER]]
 //
-// It does what a user does on a fresh copy of the shipped start folder:
+// It does what a user does on a fresh copy of the shipped start folder
+// (assets/, or FOLDER, a start folder made elsewhere by the other tools):
 // starts the program (settings from the shipped vk.dat), builds (F5) on the
 // opening window until a build completes, saves (F2) and accepts the name
 // that the save dialog proposes, 1.vk. The pattern seeds are fixed (from
 // SEED on, 1 when none is given), so the file is made again byte for byte.
-// The file is then copied into assets/data and checked by a first start on
-// another fresh copy.
+// The file is then copied into the folder's data/ and checked by a first
+// start on another fresh copy.
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -36,21 +37,21 @@ namespace {
 
 constexpr int kMaxBuilds = 100;
 
-// Absolute, taken once: the program changes the current folder, and the
-// compiler may name this file relative to the build folder.
-std::string SourceDir() {
-  static const std::string dir = [] {
-    std::string here = __FILE__;  // .../tools/make_sample_crossword.cpp
-    return fs::absolute(here.substr(0, here.rfind("/tools/"))).lexically_normal().string();
-  }();
-  return dir;
+// The start folder the sample is made from and written to. Absolute, taken
+// once: the program changes the current folder, and the compiler may name
+// this file relative to the build folder.
+std::string g_startFolder;
+
+std::string ShippedStartFolder() {
+  std::string here = __FILE__;  // .../tools/make_sample_crossword.cpp
+  return fs::absolute(here.substr(0, here.rfind("/tools/")) + "/assets").lexically_normal().string();
 }
 
-// A copy of the shipped start folder without its crosswords, as on a first
+// A copy of the start folder without its crosswords, as on a first
 // start before the sample existed.
 bool FreshStartFolder(const QTemporaryDir& dir, bool keepCrosswords) {
   std::error_code err;
-  fs::copy(SourceDir() + "/assets", dir.path().toStdString(), fs::copy_options::recursive, err);
+  fs::copy(g_startFolder, dir.path().toStdString(), fs::copy_options::recursive, err);
   if (err) {
     std::fprintf(stderr, "cannot copy assets: %s\n", err.message().c_str());
     return false;
@@ -160,13 +161,13 @@ bool MakeAndSave(std::uint32_t seed, Sample& sample) {
     std::fprintf(stderr, "the save did not write data/1.vk\n");
     return false;
   }
-  const std::string target = SourceDir() + "/assets/data/1.vk";
+  const std::string target = g_startFolder + "/data/1.vk";
   fs::copy_file(made, target, fs::copy_options::overwrite_existing);
   std::printf("%s: %lld bytes\n", target.c_str(), static_cast<long long>(fs::file_size(target)));
   return true;
 }
 
-// A first start on a fresh copy of the shipped folder shows the sample.
+// A first start on a fresh copy of the start folder shows the sample.
 bool CheckFirstStart(const Sample& sample) {
   QTemporaryDir start;
   if (!FreshStartFolder(start, true)) return false;
@@ -194,7 +195,8 @@ int main(int argc, char** argv) {
   qputenv("VELKOR_NO_SOUND", "1");
   QApplication app(argc, argv);
   Application.Title = "Velkor";
-  SourceDir();  // before any change of the current folder
+  // Taken before any change of the current folder.
+  g_startFolder = argc > 2 ? fs::absolute(argv[2]).lexically_normal().string() : ShippedStartFolder();
   const std::uint32_t seed = argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 1;
   if (seed == 0) {
     std::fprintf(stderr, "SEED must not be 0 (0 seeds from the clock)\n");

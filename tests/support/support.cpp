@@ -186,6 +186,7 @@ void ModalAnswerer::Poll() {
       actions_.erase(actions_.begin());
       last_ = w;
       ++Answered;
+      Names.push_back(field ? field->text().toStdString() : std::string());
       if (name.isEmpty()) { dlg->reject(); return; }
       if (auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit")) {
         edit->setText(name);
@@ -417,6 +418,25 @@ bool WindowManagerCaughtUp() {
   xcb_flush(c);
   Settle();
   return answered;
+}
+
+std::vector<unsigned> StackingOrder() {
+  std::vector<unsigned> order;
+  if (!OnX11() || !WindowManagerCaughtUp()) return order;
+  xcb_connection_t* c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  const char name[] = "_NET_CLIENT_LIST_STACKING";
+  xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+  if (!a) return order;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, root, a->atom, XCB_ATOM_WINDOW, 0, 1024), nullptr);
+  std::free(a);
+  if (r && r->format == 32) {
+    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+    order.assign(ids, ids + xcb_get_property_value_length(r) / 4);
+  }
+  std::free(r);
+  return order;
 }
 
 std::string XProperties(QWidget* w, const std::string& names) {

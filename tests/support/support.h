@@ -48,6 +48,7 @@ class ModalAnswerer {
   void FileName(const QString& name);
   std::vector<std::string> Texts;   // texts of the message boxes, UTF-8
   std::vector<std::string> Titles;  // their captions
+  std::vector<std::string> Names;   // the name field of each file dialog answered, as it came up
   int Answered = 0;                 // boxes and file dialogs answered
  private:
   void Poll();
@@ -142,6 +143,10 @@ bool OnX11();
 // then handled. Offscreen there is no window manager, and what is pending
 // is run. False when no answer came within the bound.
 bool WindowManagerCaughtUp();
+// The program's and other clients' top-level windows as the window manager
+// stacks them, bottom first (_NET_CLIENT_LIST_STACKING; X only, empty
+// elsewhere), once it has caught up with what was asked of it.
+std::vector<unsigned> StackingOrder();
 // A window's properties as the window manager reads and sets them, in
 // xprop's words (X only), once pending events have run.
 std::string XProperties(QWidget* w, const std::string& names);
