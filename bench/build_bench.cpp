@@ -20,7 +20,8 @@
 // 1000 + 20000 i, beyond the generation's bound: with seeds one apart,
 // neighbouring builds would end on the same pattern.
 //
-// The last lines are read by scripts.
+// The last lines give each figure beside its target, one line a target
+// (the README shows their form).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>

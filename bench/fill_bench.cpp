@@ -16,7 +16,8 @@
 // --stall plants a freeze of MS milliseconds of work in each fill, at its
 // tenth placement, to see that the watch reports it.
 //
-// The last lines are read by scripts.
+// The last lines give each figure beside its target, one line a target
+// (the README shows their form).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>

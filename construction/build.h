@@ -7,7 +7,7 @@ void RefillCrossword();
 // pattern generation before its next try (F6, closing the window).
 void RequestStop();
 // The settings panel's fill options: the tries from the list, the least
-// word length from the edit box or its up-down (returns whether the step
+// word count from the edit box or its up-down (returns whether the step
 // is taken).
 void TakeFillTriesFromList();
 void TakeMinCellsFromEdit();
