@@ -6,6 +6,7 @@
 #include "dictionary/dictfile.h"
 #include "face/helpsound.h"
 #include "shared/busy.h"
+#include "shared/entry.h"
 #include "face/vk1u1_4.h"
 
 TForm5* Form5 = nullptr;
@@ -26,19 +27,6 @@ void Magnifier(TCanvas& c) {
   DrawBox(c, 1, 1, 10, 10, kDark, clWhite);
   DrawLine(c, 9, 9, 15, 15, kDark);
   DrawLine(c, 10, 9, 15, 14, kDark);
-}
-
-// The answer is the text before the first blank; an entry without a blank
-// has none.
-std::string_view AnswerOf(std::string_view entry) {
-  const std::size_t blank = entry.find(' ');
-  return blank == std::string_view::npos ? std::string_view() : entry.substr(0, blank);
-}
-// The clue is the text after the first blank: the whole entry when it has
-// no blank.
-std::string_view ClueOf(std::string_view entry) {
-  const std::size_t blank = entry.find(' ');
-  return blank == std::string_view::npos ? entry : entry.substr(blank + 1);
 }
 
 // Whether an entry's answer is the folded text `wanted`: compared letter by
