@@ -1,8 +1,8 @@
 #include "construction/fill.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "shared/entry.h"
 #include "shared/words.h"
 #include "dictionary/dictfile.h"
 #include "face/drawing.h"
@@ -164,13 +164,13 @@ void Place(Byte k, int i) {
   }
 }
 
-// Places entry i into word k when it fits: its answer, the text before the
-// first blank, has the word's length (an entry without a blank has no
-// answer and never fits) and fits. Returns whether it was placed.
+// Places entry i into word k when it fits: its answer has the word's length
+// (an entry without a blank has no answer and never fits) and fits.
+// Returns whether it was placed.
 bool PlaceIfFits(Byte k, int i, const Known& known) {
   const std::size_t len = WordLen[k];
   const Str128& entry = DictEntries[i];
-  if (entry.size() <= len || entry[len] != ' ' || std::memchr(entry.data(), ' ', len)) return false;
+  if (AnswerOf(entry.view()).size() != len) return false;
   if (!AnswerFits(entry.data(), len, known)) return false;
   Place(k, i);
   return true;

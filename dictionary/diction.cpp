@@ -2,6 +2,7 @@
 
 #include "dictionary/dictfile.h"
 #include "face/vk1u1_4.h"
+#include "shared/entry.h"
 
 TForm4* Form4 = nullptr;
 Word LengthHistogram[25];
@@ -50,9 +51,8 @@ void TForm4::FormActivate() {
   Invalidate();
 }
 
-// Counts the answers by their length. The answer is the text before the
-// first blank, so an entry without a blank or beginning with one has no
-// answer and is not counted.
+// Counts the answers by their length; an entry without a blank or
+// beginning with one has no answer and is not counted.
 void CountDictionaryWordLengths() {
   Str255 caption = Cat(RU("Словарь "), DictFileName);
   caption.truncate(40);
@@ -60,9 +60,8 @@ void CountDictionaryWordLengths() {
   Form4->Label19.SetCaption(IntToStr(DictCount));
   for (Word& n : LengthHistogram) n = 0;
   for (int i = 1; i <= DictCount; ++i) {
-    const std::size_t blank = DictEntries[i].view().find(' ');
-    if (blank == std::string_view::npos) continue;
-    if (blank >= 1 && blank <= 24) ++LengthHistogram[blank];
+    const std::size_t length = AnswerOf(DictEntries[i].view()).size();
+    if (length >= 1 && length <= 24) ++LengthHistogram[length];
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "construction/slots.h"
 #include "shared/charcode.h"
+#include "shared/entry.h"
 #include "dictionary/choose.h"
 #include "dictionary/dictfile.h"
 #include "face/helpsound.h"
@@ -147,16 +148,8 @@ void LoadCrossword() {
       WordLen[i] = head[2];
       WordDir[i] = dir;
       Form1->Grid1.SetCells(0, i - 1, IntToStrW(head[4], 3));
-      const std::string_view text = WordBuf.view();
-      const std::size_t blank = text.find(' ');
-      Str128 clue;
-      if (blank == std::string_view::npos) {
-        WordText[i].clear();
-        clue = text;
-      } else {
-        WordText[i] = text.substr(0, blank);
-        clue = text.substr(blank + 1);
-      }
+      WordText[i] = AnswerOf(WordBuf.view());
+      const Str128 clue = ClueOf(WordBuf.view());
       Form1->Grid1.SetCells(1, i - 1, Cat(" ", clue));
       WordInput[i].clear();
       WordBuf.clear();
