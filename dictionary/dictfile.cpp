@@ -7,6 +7,7 @@
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/datafolder.h"
+#include "shared/entry.h"
 
 namespace {
 
@@ -141,9 +142,7 @@ void IndexDictionaryByLength() {
   static std::uint8_t length[kDictCapacity + 1];
   Word count[kMaxAnswerLength + 2] = {};
   for (int i = 1; i <= DictCount; ++i) {
-    const Str128& entry = DictEntries[i];
-    const void* blank = std::memchr(entry.data(), ' ', entry.size());
-    length[i] = blank ? static_cast<std::uint8_t>(static_cast<const char*>(blank) - entry.data()) : 0;
+    length[i] = static_cast<std::uint8_t>(AnswerOf(DictEntries[i].view()).size());
     if (length[i] > 0) ++count[length[i]];
   }
   Word next[kMaxAnswerLength + 2];
