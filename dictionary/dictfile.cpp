@@ -223,12 +223,3 @@ bool SaveDictionary() {
   DictFileDamaged = 0;
   return true;
 }
-
-void WriteCodedWord() {
-  // One write for the whole entry: the bytes are the same as one a character.
-  std::uint8_t out[256];
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < WordBuf.size(); ++i) out[n++] = EncodeChar(WordBuf[i]);
-  out[n++] = kEndCode;
-  DataFile.BlockWrite(out, static_cast<int>(n));
-}

@@ -12,7 +12,6 @@
 #include "shared/charcode.h"
 #include "shared/entry.h"
 #include "dictionary/choose.h"
-#include "dictionary/dictfile.h"
 #include "face/helpsound.h"
 #include "face/drawing.h"
 #include "face/selection.h"

@@ -24,3 +24,5 @@ char SmallLetter(char c);
 // window stores its answers so and finds them so.
 char AnswerLetter(char c);
 void FoldAnswer(std::string& answer);
+// Writes WordBuf to DataFile in the code, closed by the end code.
+void WriteCodedWord();
