@@ -103,7 +103,7 @@ void LoadCrossword() {
   int i = 1;
   int skipped = 0;    // records beyond the word table or the cell field
   bool cut = false;   // the file ends inside a record
-  int previous = -1;  // no character decoded yet: a repeat then adds nothing
+  CodeReader codes;
   try {
     for (;;) {
       std::uint8_t head[5];
@@ -123,12 +123,8 @@ void LoadCrossword() {
       std::uint8_t b;
       while (DataFile.ReadRecordBytes(&b) == 1) {
         if (b == kEndCode) { closed = true; break; }
-        int c = DecodeCode(b);
-        if (c < 0) c = previous;
-        if (c >= 0) {
-          WordBuf.push_back(static_cast<char>(c));
-          previous = c;
-        }
+        const int c = codes.Read(b);
+        if (c >= 0) WordBuf.push_back(static_cast<char>(c));
       }
       if (!closed) {
         cut = true;
