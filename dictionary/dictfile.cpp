@@ -59,7 +59,7 @@ void LoadDictionary() {
   std::uint32_t leftOut = 0;  // entries of the file past the store's capacity
   std::uint32_t cut = 0;      // entries longer than a store entry holds
   std::size_t length = 0;     // characters of the entry being read, kept or not
-  int previous = -1;  // no character decoded yet: a repeat then adds nothing
+  CodeReader codes;
   static unsigned char block[4096];
   bool ended = false;
   while (!ended) {
@@ -87,12 +87,10 @@ void LoadDictionary() {
       } else if (entries == kDictCapacity) {
         WordBuf.push_back('x');  // only whether the entry is empty counts now
       } else {
-        int c = DecodeCode(static_cast<std::uint8_t>(b & 0x7F));
-        if (c < 0) c = previous;
+        const int c = codes.Read(static_cast<std::uint8_t>(b & 0x7F));
         if (c >= 0) {
           WordBuf.push_back(static_cast<char>(c));
           ++length;
-          previous = c;
         }
       }
     }
