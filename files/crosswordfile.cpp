@@ -11,7 +11,6 @@
 #include "construction/slots.h"
 #include "shared/charcode.h"
 #include "shared/entry.h"
-#include "dictionary/choose.h"
 #include "face/helpsound.h"
 #include "face/drawing.h"
 #include "face/selection.h"

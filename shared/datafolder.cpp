@@ -6,6 +6,33 @@ std::string DataDir() { return Cat(StartDir, "/data"); }
 
 std::string_view NameInDataFolder(std::string_view path) { return path.substr(DataDir().size() + 1); }
 
+// The name kept from a dialog's path: behind the data folder, cut to 16
+// characters. When the path begins with our own data folder the name is
+// taken behind it, so a start folder that holds "/data" in its own path
+// (/data/velkor, ~/database/...) does not spoil it; other paths take the
+// text behind the first "/data", else the first "/DATA"; a path with
+// neither keeps the file's own name, since crossword and dictionary files
+// are only ever read and written in the data folder.
+std::string NameFromDialogPath(std::string_view path) {
+  Str255 full = path;
+  std::string_view p = full.view();
+  const std::string own = Cat(DataDir(), "/");
+  Str16 name;
+  if (p.starts_with(own)) {
+    name = p.substr(own.size());
+  } else {
+    std::size_t at = p.find("/data");
+    if (at == std::string_view::npos) at = p.find("/DATA");
+    if (at != std::string_view::npos) {
+      if (at + 6 < p.size()) name = p.substr(at + 6);
+    } else {
+      std::size_t slash = p.rfind('/');
+      name = slash == std::string_view::npos ? p : p.substr(slash + 1);
+    }
+  }
+  return name.str();
+}
+
 bool RefusedNameOverLimit(std::string_view path, std::string_view whose, std::string_view tail) {
   const std::string_view name = NameInDataFolder(path);
   if (name.size() <= kFileNameLimit) return false;

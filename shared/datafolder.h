@@ -17,6 +17,9 @@ bool InDataFolder(std::string_view path, bool subFolders);
 // what the user typed or chose in a dialog (`path` must lie in the folder).
 std::string_view NameInDataFolder(std::string_view path);
 
+// The name kept from a path that a file dialog returns.
+std::string NameFromDialogPath(std::string_view path);
+
 // Dictionaries and crosswords are named by at most 16 characters behind the
 // data folder (the name rule of the dialogs keeps no more).
 constexpr std::size_t kFileNameLimit = 16;

@@ -13,7 +13,7 @@
 
 #include "construction/slots.h"
 #include "shared/charcode.h"
-#include "dictionary/choose.h"
+#include "shared/datafolder.h"
 #include "files/crosswordfile.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
