@@ -73,14 +73,6 @@ bool RefusedOutsideDataFolderTree(std::string_view path) {
   return true;
 }
 
-// The name rule keeps 16 characters of a chosen name. A longer name would
-// be cut, and the crossword saved under a name the user did not give (or
-// another file loaded): such a name is refused before anything is read or
-// written.
-bool RefusedTooLongName(std::string_view path) {
-  return RefusedNameOverLimit(path, RU("Имя кроссворда "), RU(" знаков"));
-}
-
 }  // namespace
 
 void LoadCrossword() {
@@ -239,7 +231,7 @@ void SaveCrossword() {
     if (!dialog.Execute()) return;
     if (RefusedOutsideDataFolderTree(dialog.FileName)) return;
     // A name too long to keep comes back in the dialog, to be shortened.
-    if (RefusedTooLongName(dialog.FileName)) {
+    if (RefusedTooLongName(dialog.FileName, NamedFile::kCrossword)) {
       proposed = NameInDataFolder(dialog.FileName);
       continue;
     }
@@ -288,7 +280,7 @@ void OpenCrosswordDialog() {
   // it in the program's own words.
   dialog.FileMustExist = false;
   if (!dialog.Execute()) return;
-  if (RefusedOutsideDataFolderTree(dialog.FileName) || RefusedTooLongName(dialog.FileName)) return;
+  if (RefusedOutsideDataFolderTree(dialog.FileName) || RefusedTooLongName(dialog.FileName, NamedFile::kCrossword)) return;
   CrosswordFileName = NameFromDialogPath(dialog.FileName);
   try {
     LoadCrossword();

@@ -6,8 +6,8 @@ std::string DataDir() { return Cat(StartDir, "/data"); }
 
 std::string_view NameInDataFolder(std::string_view path) { return path.substr(DataDir().size() + 1); }
 
-// The name kept from a dialog's path: behind the data folder, cut to 16
-// characters. When the path begins with our own data folder the name is
+// The name kept from a dialog's path: behind the data folder, cut to the
+// limit. When the path begins with our own data folder the name is
 // taken behind it, so a start folder that holds "/data" in its own path
 // (/data/velkor, ~/database/...) does not spoil it; other paths take the
 // text behind the first "/data", else the first "/DATA"; a path with
@@ -17,7 +17,7 @@ std::string NameFromDialogPath(std::string_view path) {
   Str255 full = path;
   std::string_view p = full.view();
   const std::string own = Cat(DataDir(), "/");
-  Str16 name;
+  std::string_view name;
   if (p.starts_with(own)) {
     name = p.substr(own.size());
   } else {
@@ -30,7 +30,13 @@ std::string NameFromDialogPath(std::string_view path) {
       name = slash == std::string_view::npos ? p : p.substr(slash + 1);
     }
   }
-  return name.str();
+  return std::string(name.substr(0, kFileNameLimit));
+}
+
+bool RefusedTooLongName(std::string_view path, NamedFile kind) {
+  const bool dictionary = kind == NamedFile::kDictionary;
+  return RefusedNameOverLimit(path, dictionary ? RU("Имя словаря ") : RU("Имя кроссворда "),
+                              dictionary ? RU(" знаков вместе с .dct") : RU(" знаков"));
 }
 
 bool RefusedNameOverLimit(std::string_view path, std::string_view whose, std::string_view tail) {
