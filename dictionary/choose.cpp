@@ -22,14 +22,6 @@ bool RefusedUnlessDirectlyInDataFolder(std::string_view path) {
   return true;
 }
 
-// The name of a dictionary is kept in 16 characters. A longer one would be
-// cut, and the cut name would load no file or some other one, or a new
-// dictionary would be written under a name the user did not give: such a
-// name is refused before anything is read or written.
-bool RefusedTooLongName(std::string_view path) {
-  return RefusedNameOverLimit(path, RU("Имя словаря "), RU(" знаков вместе с .dct"));
-}
-
 }  // namespace
 
 // "Выбор": chooses a dictionary of the data folder and loads it.
@@ -42,7 +34,7 @@ void ChooseDictionary() {
   Form1->OpenDialog1.FileName = DictFileName.str();
   if (!Form1->OpenDialog1.Execute()) return;
   WordBuf = Form1->OpenDialog1.FileName;
-  if (RefusedUnlessDirectlyInDataFolder(WordBuf) || RefusedTooLongName(WordBuf)) return;
+  if (RefusedUnlessDirectlyInDataFolder(WordBuf) || RefusedTooLongName(WordBuf, NamedFile::kDictionary)) return;
   // A load that fails keeps the dictionary in use; so it keeps its name,
   // or a later save would write it under the name of the file that failed.
   const Str32 previous = DictFileName;
@@ -76,7 +68,7 @@ void CreateDictionary() {
     WordBuf = Form1->SaveDialog1.FileName;
     if (RefusedUnlessDirectlyInDataFolder(WordBuf)) return;
     // A name too long to keep comes back in the dialog, to be shortened.
-    if (RefusedTooLongName(WordBuf)) {
+    if (RefusedTooLongName(WordBuf, NamedFile::kDictionary)) {
       proposed = NameInDataFolder(WordBuf);
       continue;
     }

@@ -34,14 +34,11 @@ std::string NameFromDialogPath(std::string_view path) {
 }
 
 bool RefusedTooLongName(std::string_view path, NamedFile kind) {
-  const bool dictionary = kind == NamedFile::kDictionary;
-  return RefusedNameOverLimit(path, dictionary ? RU("Имя словаря ") : RU("Имя кроссворда "),
-                              dictionary ? RU(" знаков вместе с .dct") : RU(" знаков"));
-}
-
-bool RefusedNameOverLimit(std::string_view path, std::string_view whose, std::string_view tail) {
   const std::string_view name = NameInDataFolder(path);
   if (name.size() <= kFileNameLimit) return false;
+  const bool dictionary = kind == NamedFile::kDictionary;
+  const std::string& whose = dictionary ? RU("Имя словаря ") : RU("Имя кроссворда ");
+  const std::string& tail = dictionary ? RU(" знаков вместе с .dct") : RU(" знаков");
   MessageDlg(Cat(whose, name, RU(" длиннее "), IntToStr(kFileNameLimit), RU(" знаков: выберите имя не длиннее "),
                  IntToStr(kFileNameLimit), tail),
              mtInformation, mbOK);

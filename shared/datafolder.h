@@ -35,5 +35,3 @@ std::string NameFromDialogPath(std::string_view path);
 // overwrite.
 enum class NamedFile { kDictionary, kCrossword };
 bool RefusedTooLongName(std::string_view path, NamedFile kind);
-// The refusal with its message's opening and close.
-bool RefusedNameOverLimit(std::string_view path, std::string_view whose, std::string_view tail);
