@@ -222,12 +222,12 @@ void RefillCrossword() {
   DrawCrossword();
   bool tooLong = false;
   for (int k = 1; k <= WordCount; ++k)
-    if (WordLen[k] > 19) {
+    if (WordLen[k] > kLongestWord) {
       PaintWordCells(static_cast<Byte>(k), WrongEntryColor);
       tooLong = true;
     }
   if (tooLong) {
-    f.SetCaption(RU("Ячейки более 19 клеток"));
+    f.SetCaption(Cat(RU("Ячейки более "), IntToStr(kLongestWord), RU(" клеток")));
     return;
   }
   f.Label1.Hide();

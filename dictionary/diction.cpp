@@ -70,21 +70,21 @@ void CountDictionaryWordLengths() {
 void TForm4::FormPaint() {
   TCanvas& c = Canvas();
   c.Brush.Color = clBtnFace;
-  for (int length = 3; length <= 19; ++length) {
+  for (int length = 3; length <= kLongestWord; ++length) {
     c.Font.Color = clMaroon;
     c.TextOut(16, RowTop(length), IntToStr(length));
     c.Font.Color = clNavy;
     c.TextOut(40, RowTop(length), IntToStrW(LengthHistogram[length], 4));
   }
   Word largest = 0;
-  for (int length = 3; length <= 19; ++length)
+  for (int length = 3; length <= kLongestWord; ++length)
     if (LengthHistogram[length] > largest) largest = LengthHistogram[length];
   if (largest > 0) ChartScale = 137.0 / largest;
   c.Pen.Color = clNavy;
   c.Rectangle(88, 48, 225, 329);
   c.Brush.Color = clBlue;
   if (largest == 0) return;
-  for (int length = 3; length <= 19; ++length) {
+  for (int length = 3; length <= kLongestWord; ++length) {
     const int w = static_cast<int>(RoundHalfEven(LengthHistogram[length] * ChartScale));
     c.Rectangle(88, RowTop(length), 88 + w, RowTop(length) + 12);
   }

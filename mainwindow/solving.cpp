@@ -176,7 +176,7 @@ void CheckAnswers() {
   bool answered = WordCount > 0;
   for (int k = 1; k <= WordCount && answered; ++k) answered = !WordText[k].empty();
   if (!answered) return;
-  Score = static_cast<Word>(std::min(999, Score + WordCount / 10));
+  Score = static_cast<Word>(std::min(kMaxScore, Score + WordCount / 10));
   ShowScore();
   // The reward counts as paid once the score has risen, before the picture
   // folder is entered: without that folder each further check would pay
