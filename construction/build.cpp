@@ -17,10 +17,6 @@
 
 namespace {
 
-// The generation of a new pattern has no end of its own: a minimum word
-// count that no pattern on this field reaches would keep it trying forever.
-// It gives up after this many patterns, or when a stop is asked for.
-constexpr int kMaxPatternTries = 20000;
 bool StopRequested = false;
 
 // The rule on the centre cell: a pattern through it has two words more

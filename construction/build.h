@@ -1,6 +1,11 @@
 // The build (F5) and refill (F7) commands.
 #pragma once
 
+// The generation of a new pattern has no end of its own: a minimum word
+// count that no pattern on this field reaches would keep it trying forever.
+// It gives up after this many patterns, or when a stop is asked for.
+constexpr int kMaxPatternTries = 20000;
+
 void BuildNewCrossword();
 void RefillCrossword();
 // Asks a running build or refill to stop: the fill at its next check, the
