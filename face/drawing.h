@@ -3,6 +3,9 @@
 #include "platform/app.h"
 #include "shared/um.h"
 
+// The cell under a pointer position; left of or above the field is 0.
+inline int CellAt(int pixel) { return pixel < 0 ? 0 : pixel / 16; }
+
 // The 17 by 17 box of cell (x, y) in the current pen and brush.
 void CellBox(int x, int y);
 // A blank and the letter at the cell's text anchor, on the current brush.

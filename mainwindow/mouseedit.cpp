@@ -14,9 +14,6 @@
 
 namespace {
 
-// The cell under a pointer position; left of or above the field is 0.
-int CellAt(int pixel) { return pixel < 0 ? 0 : pixel / 16; }
-
 // The mouse's form of selecting word k: the list's selection runs first when
 // the row changes, then the typing state follows word k in every state, and
 // the advertisement is chosen after the redraw.
