@@ -172,7 +172,7 @@ void DrawExportPicture() {
     // The last two characters of the right-aligned number.
     const std::string& number = Form1->Grid1.Cells(0, k - 1);
     const std::string two = NumberInCell(number);
-    c.TextOut(WordX[k] * 16 + 3, WordY[k] * 16 + 1, two);
+    c.TextOut(CellPixel(WordX[k]) + 3, CellPixel(WordY[k]) + 1, two);
   }
   c.MoveTo(w - 1, 0);
   c.LineTo(w - 1, h - 1);

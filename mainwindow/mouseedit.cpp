@@ -156,7 +156,7 @@ void ClearField() {
   CurY = static_cast<std::int8_t>(FieldRows / 2);
   // A mark on the middle cell, paint only: the cell stays empty.
   f.Paint.Canvas.Brush.Color = WrongEntryColor;
-  f.Paint.Canvas.Rectangle(16 * CurX, 16 * CurY, 16 * CurX + 16, 16 * CurY + 16);
+  f.Paint.Canvas.Rectangle(CellPixel(CurX), CellPixel(CurY), CellPixel(CurX + 1), CellPixel(CurY + 1));
 }
 
 void TForm1::SpeedButton7MouseDown(TMouseButton) { ClearField(); }
