@@ -134,6 +134,15 @@ const Rows kPatterns[] = {
 // side.
 constexpr int kRepeats = 9;
 constexpr int kLoadRepeats = 9;
+// The painting share is a count of samples, one every few milliseconds of
+// processor time (the system's clock tick bounds how often the timer
+// rings), and the rounds above give only a few dozen: one sample more or
+// less would move the share by points. More rounds of the fills by length
+// are sampled until the share rests on this many samples, so that it moves
+// by less than two points from run to run; the rounds are bounded, for a
+// machine whose timer rings seldom or never.
+constexpr long kPaintSamples = 600;
+constexpr int kMaxSampleRounds = 400;
 
 // The starter dictionary in its loaded order, restored before every fill.
 Str128 Saved[kDictCapacity + 1];
@@ -373,6 +382,12 @@ int main(int argc, char** argv) {
     }
     fillRatios.push_back(sumFull / sumLists);
   }
+  int sampleRounds = 0;
+  while (paintsampler::rings.load() < kPaintSamples && sampleRounds < kMaxSampleRounds) {
+    for (int p = 0; p < n; ++p) Fill(kPatterns[p], false);
+    ++sampleRounds;
+  }
+  std::printf("painting sampled over %d more rounds of the fills by length\n", sampleRounds);
   // One more round of the fills, timing what the window does in them.
   double timedMs = 0;
   TimeEvents = true;
