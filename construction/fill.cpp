@@ -6,6 +6,7 @@
 #include "shared/words.h"
 #include "dictionary/dictfile.h"
 #include "face/drawing.h"
+#include "face/steps.h"
 #include "face/vk1u1_4.h"
 
 namespace {
@@ -153,8 +154,7 @@ void Place(Byte k, int i) {
   const std::size_t len = WordLen[k];
   const Str128& entry = DictEntries[i];
   ++FilledCount;
-  Form1->ProgressBar1.SetPosition(
-      static_cast<int>(RoundHalfEven(static_cast<double>(FilledCount) / WordCount * 1000.0)));
+  ShowProgress(FilledCount, WordCount);
   WordText[k] = std::string_view(entry.data(), len);
   Form1->Grid1.SetCells(1, k - 1, std::string_view(entry.data() + len, entry.size() - len));
   WordDictIndex[k] = static_cast<Word>(i);

@@ -2,6 +2,7 @@
 
 #include "dictionary/dictfile.h"
 #include "face/vk1u1_4.h"
+#include "face/steps.h"
 #include "shared/entry.h"
 
 TForm4* Form4 = nullptr;
@@ -93,7 +94,5 @@ void TForm4::FormPaint() {
 void ShowDictionaryStatistics() {
   if (DictLoaded == 0) LoadDictionary();
   Form4->ShowModeless();
-  Form1->Panel2.Hide();
-  Form1->Panel1.Show();
-  HelpTopic = 0;
+  CloseSettingsPanel();
 }

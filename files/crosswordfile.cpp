@@ -14,6 +14,7 @@
 #include "face/helpsound.h"
 #include "face/drawing.h"
 #include "face/selection.h"
+#include "face/steps.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/busy.h"
@@ -178,16 +179,10 @@ void LoadCrossword() {
   ShowSelectedClue(0);
   Form1->Label1.Show();
   DrawCrossword();
-  // A sound that cannot be played must not leave the load half done: its
-  // error is raised once the load has run to its end.
-  std::exception_ptr soundError;
-  try {
-    PlaySoundEffect("e1");
-  } catch (const EMCIDeviceError&) {
-    soundError = std::current_exception();
-  }
-  EraserOn = 0;
-  Form1->SpeedButton8.SetHint(RU("Ластик включить (F4)"));
+  // A sound that cannot be played must not leave the load half done.
+  SoundAfterCommand sound;
+  sound.Play("e1");
+  BackToPencil();
 
   // Words left out of a damaged file are told, so that a crossword with
   // fewer words than it had is no silent surprise.
@@ -201,7 +196,7 @@ void LoadCrossword() {
                    IntToStr(WordCount)),
                mtInformation, mbOK);
   }
-  if (soundError) std::rethrow_exception(soundError);
+  sound.Report();
 }
 
 void SaveCrossword() {
@@ -210,14 +205,9 @@ void SaveCrossword() {
     MessageDlg(RU("Следует прежде перезаполнить сетку"), mtInformation, mbOK);
     return;
   }
-  // A build or refill that did not complete leaves words without answers
-  // and the list without clues (as the solution view and the printout see
-  // it): such a file would load as a solved crossword of answers shown as
-  // clues.
-  if (Form1->Grid1.Cells(1, 0).empty()) {
-    MessageDlg(RU("Кроссворд не готов"), mtInformation, mbOK);
-    return;
-  }
+  // An unfinished crossword's words have no answers: such a file would
+  // load as a solved crossword of answers shown as clues.
+  if (RefusedWithoutCrossword()) return;
   FindLastCrosswordNumber();
   CrosswordFileName = Cat(IntToStr(FieldWidth + 1), ".vk");
 

@@ -11,6 +11,7 @@
 
 #include "construction/slots.h"
 #include "face/drawing.h"
+#include "face/steps.h"
 #include "face/vk1u1_4.h"
 #include "platform/gif.h"
 #include "shared/um.h"
@@ -96,10 +97,7 @@ void WriteGeneratedLines(TextFile& page) {
 }  // namespace
 
 void ExportWebPage() {
-  if (Form1->Grid1.Cells(1, 0).empty()) {
-    MessageDlg(RU("Кроссворд не готов"), mtInformation, mbOK);
-    return;
-  }
+  if (RefusedWithoutCrossword()) return;
   SaveExportGif();
   ChDir(PicDir());
   CountAcrossWords();

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "construction/slots.h"
+#include "face/steps.h"
 #include "face/vk1u1_4.h"
 #include "platform/printer.h"
 #include "shared/um.h"
@@ -249,10 +250,7 @@ void PrintCrossword() {
 }
 
 void PrintWithDialog() {
-  if (Form1->Grid1.Cells(1, 0).empty()) {
-    MessageDlg(RU("Кроссворд не готов"), mtInformation, mbOK);
-    return;
-  }
+  if (RefusedWithoutCrossword()) return;
   if (!Form1->PrintDialog1.Execute()) return;
   PrintCrossword();
 }

@@ -14,6 +14,7 @@
 #include "mainwindow/mouseedit.h"
 #include "mainwindow/reklama.h"
 #include "face/selection.h"
+#include "face/steps.h"
 #include "mainwindow/solving.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
@@ -161,8 +162,6 @@ void TForm1::SpeedButton13Click() {
 }
 
 void TForm1::SpeedButton12Click() {
-  Panel2.Hide();
-  Panel1.Show();
-  HelpTopic = 0;
+  CloseSettingsPanel();
   Kaleidoscope = CheckBox2.Checked() ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include "face/drawing.h"
 #include "mainwindow/reklama.h"
 #include "face/selection.h"
+#include "face/steps.h"
 #include "mainwindow/solving.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
@@ -22,10 +23,7 @@ void SelectWordOnField(int k) {
   Form1->Grid1.SetRow(k - 1);
   ShowSelectedClue(k - 1);
   WrongMarksShown = 0;
-  TypedCount = 0;
-  TypedWord.clear();
-  CurLen = WordLen[k];
-  CurDir = WordDir[k];
+  StartTypingWord(k);
   RefreshAnswers();
   ShowAdvertForWord(k - 1);
 }
@@ -138,8 +136,7 @@ void TForm1::PaintDblClick() { MouseMode = 2; }
 
 void ToggleEraser() {
   EraserOn = EraserOn == 0 ? 1 : 0;
-  // The hint names the tool that a press would switch on.
-  Form1->SpeedButton8.SetHint(EraserOn == 0 ? RU("Ластик включить (F4)") : RU("Карандаш включить (F4)"));
+  ShowEraserHint();
 }
 
 void TForm1::SpeedButton8Click() { ToggleEraser(); }
