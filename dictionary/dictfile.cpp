@@ -4,6 +4,7 @@
 
 #include "shared/charcode.h"
 #include "dictionary/diccorr.h"
+#include "face/steps.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/datafolder.h"
@@ -68,7 +69,7 @@ void LoadDictionary() {
     for (int i = 0; i < n; ++i) {
       Application.ProcessMessages();
       ++bytes;
-      Form1->ProgressBar1.SetPosition(static_cast<int>(RoundHalfEven(static_cast<double>(bytes) / size * 1000.0)));
+      ShowProgress(static_cast<double>(bytes), static_cast<double>(size));
       const unsigned char b = block[i];
       if (b == kEndCode) {
         if (WordBuf.empty()) { ended = true; break; }
@@ -203,7 +204,7 @@ bool SaveDictionary() {
   DataFile.Rewrite(1, true);
   try {
     for (int i = 1; i <= DictCount; ++i) {
-      Form1->ProgressBar1.SetPosition(static_cast<int>(RoundHalfEven(static_cast<double>(i) / DictCount * 1000.0)));
+      ShowProgress(i, DictCount);
       WordBuf = DictEntries[i];
       WriteCodedWord();
     }
