@@ -5,6 +5,7 @@
 
 #include "dictionary/diccorr.h"  // DictionaryChangeRefused
 #include "dictionary/dictfile.h"
+#include "face/steps.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/datafolder.h"
@@ -45,9 +46,7 @@ void ChooseDictionary() {
     DictFileName = previous;
     throw;
   }
-  Form1->Panel2.Hide();
-  Form1->Panel1.Show();
-  HelpTopic = 0;
+  CloseSettingsPanel();
 }
 
 // "Создать новый": writes the first 10 entries of the store to a new file
