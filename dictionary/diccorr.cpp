@@ -7,6 +7,7 @@
 #include "face/helpsound.h"
 #include "shared/busy.h"
 #include "shared/entry.h"
+#include "face/steps.h"
 #include "face/vk1u1_4.h"
 
 TForm5* Form5 = nullptr;
@@ -289,6 +290,5 @@ void ShowDictionaryCorrection() {
   ShowDictionaryInCorrectionCaption();
   if (DictLoaded == 0) LoadDictionary();
   Form5->ShowModeless();
-  Form1->Panel2.Hide();
-  Form1->Panel1.Show();
+  CloseSettingsPanel(HelpAfterPanel::kLeftToTheWindow);
 }
