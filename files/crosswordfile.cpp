@@ -74,6 +74,43 @@ bool RefusedOutsideDataFolderTree(std::string_view path) {
   return true;
 }
 
+// What a load left out of a damaged file.
+struct LeftOut {
+  int skipped = 0;   // records beyond the word table or the cell field
+  bool cut = false;  // the file ends inside a record
+};
+
+// Lays the words read (1 to WordCount) out on the field: their cells
+// become pattern cells and take the answers' letters.
+void LayOutWords() {
+  Form1->Grid1.SetRowCount(WordCount);
+  for (int k = 1; k <= WordCount; ++k) {
+    for (int j = 0; j < WordLen[k]; ++j) {
+      const auto [x, y] = CellOfWord(k, j);
+      // Cells beyond a shorter answer (a word a stopped fill left empty)
+      // stay pattern cells without a letter.
+      if (j < static_cast<int>(WordText[k].size())) CellLetter[x][y] = CellLetterOf(WordText[k][j]);
+      else if (CellLetter[x][y] == '.') CellLetter[x][y] = ':';
+      CellKind[x][y] = 1;
+    }
+  }
+}
+
+// Words left out of a damaged file are told, so that a crossword with
+// fewer words than it had is no silent surprise.
+void ReportLeftOut(const LeftOut& left) {
+  if (left.skipped > 0) {
+    MessageDlg(Cat(RU("В файле "), CrosswordFileName, RU(" есть слова вне поля или сверх 255; пропущено слов: "),
+                   IntToStr(left.skipped)),
+               mtInformation, mbOK);
+  }
+  if (left.cut) {
+    MessageDlg(Cat(RU("Файл "), CrosswordFileName, RU(" повреждён: он обрывается посреди слова; загружены слова до обрыва: "),
+                   IntToStr(WordCount)),
+               mtInformation, mbOK);
+  }
+}
+
 }  // namespace
 
 void LoadCrossword() {
@@ -93,8 +130,7 @@ void LoadCrossword() {
   DataFile.Assign(CrosswordFileName);
   DataFile.Reset(1);
   int i = 1;
-  int skipped = 0;    // records beyond the word table or the cell field
-  bool cut = false;   // the file ends inside a record
+  LeftOut left;
   CodeReader codes;
   try {
     for (;;) {
@@ -106,7 +142,7 @@ void LoadCrossword() {
       // text: the unfinished record is dropped and the ones before it stand,
       // so the word list never keeps rows that the word table has not.
       if (got < 5) {
-        cut = true;
+        left.cut = true;
         break;
       }
 
@@ -119,7 +155,7 @@ void LoadCrossword() {
         if (c >= 0) WordBuf.push_back(static_cast<char>(c));
       }
       if (!closed) {
-        cut = true;
+        left.cut = true;
         break;
       }
 
@@ -127,7 +163,7 @@ void LoadCrossword() {
       // record beyond them is read past and left out.
       const std::uint8_t dir = head[3] == 0 ? 0 : 1;
       if (i >= kWordSlots || !WordFits(head[0], head[1], head[2], dir)) {
-        ++skipped;
+        ++left.skipped;
         continue;
       }
       WordX[i] = head[0];
@@ -152,17 +188,7 @@ void LoadCrossword() {
   ChDir(StartDir);
 
   WordCount = static_cast<Byte>(i - 1);
-  Form1->Grid1.SetRowCount(WordCount);
-  for (int k = 1; k <= WordCount; ++k) {
-    for (int j = 0; j < WordLen[k]; ++j) {
-      const auto [x, y] = CellOfWord(k, j);
-      // Cells beyond a shorter answer (a word a stopped fill left empty)
-      // stay pattern cells without a letter.
-      if (j < static_cast<int>(WordText[k].size())) CellLetter[x][y] = CellLetterOf(WordText[k][j]);
-      else if (CellLetter[x][y] == '.') CellLetter[x][y] = ':';
-      CellKind[x][y] = 1;
-    }
-  }
+  LayOutWords();
   ShowFileCaption();
   HasCrossword = 1;
 
@@ -183,19 +209,7 @@ void LoadCrossword() {
   SoundAfterCommand sound;
   sound.Play("e1");
   BackToPencil();
-
-  // Words left out of a damaged file are told, so that a crossword with
-  // fewer words than it had is no silent surprise.
-  if (skipped > 0) {
-    MessageDlg(Cat(RU("В файле "), CrosswordFileName, RU(" есть слова вне поля или сверх 255; пропущено слов: "),
-                   IntToStr(skipped)),
-               mtInformation, mbOK);
-  }
-  if (cut) {
-    MessageDlg(Cat(RU("Файл "), CrosswordFileName, RU(" повреждён: он обрывается посреди слова; загружены слова до обрыва: "),
-                   IntToStr(WordCount)),
-               mtInformation, mbOK);
-  }
+  ReportLeftOut(left);
   sound.Report();
 }
 
