@@ -225,6 +225,18 @@ enum : std::uint16_t {
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftFlags : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
 
+// The screen cursor: the hourglass over every window while the program
+// works without dispatching window events (writing the export picture).
+enum TCursor { crDefault, crHourGlass };
+class TScreen {
+ public:
+  void SetCursor(TCursor c);
+  TCursor Cursor() const { return cursor_; }
+ private:
+  TCursor cursor_ = crDefault;
+};
+extern TScreen Screen;
+
 class TPaintBox : public TControl {
  public:
   explicit TPaintBox(TControl* parent);
@@ -504,15 +516,3 @@ class OnePagePerSelection {
   OnePagePerSelection(const OnePagePerSelection&) = delete;
   OnePagePerSelection& operator=(const OnePagePerSelection&) = delete;
 };
-
-// The screen cursor: the hourglass over every window while the program
-// works without dispatching window events (writing the export picture).
-enum TCursor { crDefault, crHourGlass };
-class TScreen {
- public:
-  void SetCursor(TCursor c);
-  TCursor Cursor() const { return cursor_; }
- private:
-  TCursor cursor_ = crDefault;
-};
-extern TScreen Screen;
