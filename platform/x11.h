@@ -8,4 +8,6 @@
 xcb_connection_t* X11Connection();
 
 // The X server's atom of a name, or none when the server does not answer.
-xcb_atom_t InternAtom(xcb_connection_t* c, const char* name);
+// With onlyIfExists, a name the server does not know yet gives none too,
+// rather than a new atom: a reader of a property asks so.
+xcb_atom_t InternAtom(xcb_connection_t* c, const char* name, bool onlyIfExists = false);
