@@ -138,11 +138,11 @@ constexpr int kLoadRepeats = 9;
 // processor time (the system's clock tick bounds how often the timer
 // rings), and the rounds above give only a few dozen: one sample more or
 // less would move the share by points. More rounds of the fills by length
-// are sampled until the share rests on this many samples, so that it moves
-// by less than two points from run to run; the rounds are bounded, for a
-// machine whose timer rings seldom or never.
-constexpr long kPaintSamples = 600;
-constexpr int kMaxSampleRounds = 400;
+// are sampled until the share rests on this many samples: at a share near
+// 5 %, its spread from run to run is then about half a point. The rounds
+// are bounded, for a machine whose timer rings seldom or never.
+constexpr long kPaintSamples = 1500;
+constexpr int kMaxSampleRounds = 1000;
 
 // The starter dictionary in its loaded order, restored before every fill.
 Str128 Saved[kDictCapacity + 1];
