@@ -22,6 +22,20 @@
 // is written, so a start removes only what nobody writes. A start restores
 // only the backups of a start folder that no running copy of the program
 // holds (LockStartFolder).
+//
+// Its divisions, in this order:
+//   folders and whole files   StateFolder, MakeFolders, WriteAll, ReadWhole,
+//                             SyncFolder
+//   locks                     LockFolder, UnlockFolder, RemoveIfLeftOver,
+//                             MakeOwnFile (a file of one's own, locked)
+//   backups                   BackupStem, OverwriteInPlace, DropBackup,
+//                             ParseBackup (the stored layout), LeftBySave
+//                             (what a cut-off save can have left), BackUp,
+//                             WriteInPlace
+//   the writes of rtl.cpp     OpenForWrite (temporary file or GatherInPlace),
+//                             CloseWritten, Discard
+//   the start                 LockStartFolder, RestoreUnfinishedSaves (with
+//                             RestoreBackup, RemoveLeftoverTemporaryFiles)
 
 #include "platform/safesave.h"
 
