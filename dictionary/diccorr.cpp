@@ -4,6 +4,7 @@
 
 #include "shared/charcode.h"
 #include "dictionary/dictfile.h"
+#include "dictionary/inuse.h"
 #include "face/helpsound.h"
 #include "shared/busy.h"
 #include "shared/entry.h"
@@ -114,11 +115,8 @@ bool FieldsOutsideFileCode() {
 Str128 EntryOfFields() { return Cat(Form5->Edit1.Text(), " ", Form5->Edit2.Text()); }
 
 void ShowCounts() {
-  const std::string n = IntToStr(DictCount);
-  Form5->Label1.SetCaption(Cat(n, RU(" слов")));
-  Str255 line = Cat(RU("Словарь "), DictFileName);
-  line.truncate(40);
-  Form1->Label6.SetCaption(Cat(line, " ", n, RU(" сл")));
+  Form5->Label1.SetCaption(Cat(IntToStr(DictCount), RU(" слов")));
+  ShowDictionaryLine();
 }
 
 // Correcting and deleting act on the current entry, the one whose text
@@ -280,10 +278,6 @@ void DeleteDictionaryEntry() {
   IndexDictionaryByLength();
   Form5->Edit2.SetText("");
   ShowCounts();
-}
-
-void ShowDictionaryInCorrectionCaption() {
-  if (Form5) Form5->SetCaption(Cat(RU("Корректировка словаря "), DictFileName));
 }
 
 void ShowDictionaryCorrection() {

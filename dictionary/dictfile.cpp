@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "shared/charcode.h"
-#include "dictionary/diccorr.h"
+#include "dictionary/inuse.h"
 #include "face/steps.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
@@ -129,9 +129,7 @@ void LoadDictionary() {
                mtWarning, mbOK);
   }
   if (DictCount < 5000) MessageDlg(Cat(RU("В словаре всего "), count, RU(" слов")), mtInformation, mbOK);
-  Str255 line = Cat(RU("Словарь "), DictFileName);
-  line.truncate(40);
-  Form1->Label6.SetCaption(Cat(line, " ", count, RU(" сл")));
+  ShowDictionaryLine();
 }
 
 void IndexDictionaryByLength() {

@@ -1,6 +1,7 @@
 #include "dictionary/diction.h"
 
 #include "dictionary/dictfile.h"
+#include "dictionary/inuse.h"
 #include "face/vk1u1_4.h"
 #include "face/steps.h"
 #include "shared/entry.h"
@@ -55,9 +56,7 @@ void TForm4::FormActivate() {
 // Counts the answers by their length; an entry without a blank or
 // beginning with one has no answer and is not counted.
 void CountDictionaryWordLengths() {
-  Str255 caption = Cat(RU("Словарь "), DictFileName);
-  caption.truncate(40);
-  Form4->SetCaption(caption);
+  Form4->SetCaption(DictionaryTitle());
   Form4->Label19.SetCaption(IntToStr(DictCount));
   for (Word& n : LengthHistogram) n = 0;
   for (int i = 1; i <= DictCount; ++i) {
