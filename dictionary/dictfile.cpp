@@ -36,17 +36,19 @@ struct ProgressShown {
 
 bool DictionaryLoading() { return Loading; }
 
-void LoadDictionary() {
-  if (Loading) throw EProgramError(RU("Словарь ещё загружается, подождите"));
-  if (Filling == 1)
-    throw EProgramError(RU("Идёт заполнение кроссворда: словарь нельзя заменить, пока оно не кончится (F6 — стоп)"));
-  if (DictFileName.empty())
-    throw EProgramError(RU("Словарь не выбран: выберите его в настройках кнопкой «Выбор»"));
-  LoadingFlag flag;
-  ProgressShown progress;
-  DictModified = 0;
-  ChDir(DataDir());
+namespace {
 
+// What a read of the dictionary file found beside its entries.
+struct FileRead {
+  int entries = 0;            // read into Staging
+  std::uint32_t leftOut = 0;  // entries of the file past the store's capacity
+  std::uint32_t cut = 0;      // entries longer than a store entry holds
+  bool ended = false;         // the end mark was reached
+};
+
+// Reads the file DictFileName of the current folder into Staging,
+// dispatching window events and moving the progress bar per byte.
+FileRead ReadDictionaryFile() {
   RecordFile f;
   f.Assign(DictFileName);
   f.Reset(1);
@@ -54,16 +56,13 @@ void LoadDictionary() {
   f.Close();
   f.Reset(4096);
 
+  FileRead read;
   WordBuf.clear();
   long long bytes = 0;
-  int entries = 0;
-  std::uint32_t leftOut = 0;  // entries of the file past the store's capacity
-  std::uint32_t cut = 0;      // entries longer than a store entry holds
-  std::size_t length = 0;     // characters of the entry being read, kept or not
+  std::size_t length = 0;  // characters of the entry being read, kept or not
   CodeReader codes;
   static unsigned char block[4096];
-  bool ended = false;
-  while (!ended) {
+  while (!read.ended) {
     int n = f.ReadRecordBytes(block);
     if (n <= 0) break;
     for (int i = 0; i < n; ++i) {
@@ -72,20 +71,20 @@ void LoadDictionary() {
       ShowProgress(static_cast<double>(bytes), static_cast<double>(size));
       const unsigned char b = block[i];
       if (b == kEndCode) {
-        if (WordBuf.empty()) { ended = true; break; }
-        if (entries == kDictCapacity) {
+        if (WordBuf.empty()) { read.ended = true; break; }
+        if (read.entries == kDictCapacity) {
           // The store is full; the rest of the file is only counted, so
           // that a save can tell how much of the file it would drop.
-          ++leftOut;
+          ++read.leftOut;
           WordBuf.clear();
           continue;
         }
-        if (length > Str128::capacity()) ++cut;
-        Staging[entries + 1] = WordBuf;
-        ++entries;
+        if (length > Str128::capacity()) ++read.cut;
+        Staging[read.entries + 1] = WordBuf;
+        ++read.entries;
         WordBuf.clear();
         length = 0;
-      } else if (entries == kDictCapacity) {
+      } else if (read.entries == kDictCapacity) {
         WordBuf.push_back('x');  // only whether the entry is empty counts now
       } else {
         const int c = codes.Read(static_cast<std::uint8_t>(b & 0x7F));
@@ -97,29 +96,21 @@ void LoadDictionary() {
     }
   }
   f.Close();
+  return read;
+}
 
-  for (int i = 1; i <= entries; ++i) DictEntries[i] = Staging[i];
-  DictLoaded = 1;
-  progress.Done();
-  DictCount = static_cast<Word>(entries);
-  DictEntriesLeftOut = leftOut;
-  DictEntriesCut = cut;
-  // The file's last entry is followed by an empty one; a file that stops
-  // before it was cut off (a copy or a save that did not finish), and what
-  // followed the entries read is lost.
-  DictFileDamaged = ended ? 0 : 1;
-  IndexDictionaryByLength();
-  ShowDictionaryInCorrectionCaption();
-
+// Tells what the store could not take of its file as it is, and a small
+// dictionary.
+void ReportTheLoad() {
   const std::string count = IntToStr(DictCount);
-  if (leftOut > 0) {
+  if (DictEntriesLeftOut > 0) {
     MessageDlg(Cat(RU("В файле словаря больше "), IntToStr(kDictCapacity), RU(" слов: загружены первые "),
                    IntToStr(kDictCapacity)),
                mtInformation, mbOK);
   }
-  if (cut > 0) {
-    MessageDlg(Cat(RU("В файле словаря "), IntToStr(cut), RU(" слов длиннее "), IntToStr(Str128::capacity()),
-                   RU(" знаков: они загружены обрезанными")),
+  if (DictEntriesCut > 0) {
+    MessageDlg(Cat(RU("В файле словаря "), IntToStr(DictEntriesCut), RU(" слов длиннее "),
+                   IntToStr(Str128::capacity()), RU(" знаков: они загружены обрезанными")),
                mtInformation, mbOK);
   }
   if (DictFileDamaged == 1) {
@@ -129,6 +120,35 @@ void LoadDictionary() {
                mtWarning, mbOK);
   }
   if (DictCount < 5000) MessageDlg(Cat(RU("В словаре всего "), count, RU(" слов")), mtInformation, mbOK);
+}
+
+}  // namespace
+
+void LoadDictionary() {
+  if (Loading) throw EProgramError(RU("Словарь ещё загружается, подождите"));
+  if (Filling == 1)
+    throw EProgramError(RU("Идёт заполнение кроссворда: словарь нельзя заменить, пока оно не кончится (F6 — стоп)"));
+  if (DictFileName.empty())
+    throw EProgramError(RU("Словарь не выбран: выберите его в настройках кнопкой «Выбор»"));
+  LoadingFlag flag;
+  ProgressShown progress;
+  DictModified = 0;
+  ChDir(DataDir());
+  const FileRead read = ReadDictionaryFile();
+
+  for (int i = 1; i <= read.entries; ++i) DictEntries[i] = Staging[i];
+  DictLoaded = 1;
+  progress.Done();
+  DictCount = static_cast<Word>(read.entries);
+  DictEntriesLeftOut = read.leftOut;
+  DictEntriesCut = read.cut;
+  // The file's last entry is followed by an empty one; a file that stops
+  // before it was cut off (a copy or a save that did not finish), and what
+  // followed the entries read is lost.
+  DictFileDamaged = read.ended ? 0 : 1;
+  IndexDictionaryByLength();
+  ShowDictionaryInCorrectionCaption();
+  ReportTheLoad();
   ShowDictionaryLine();
 }
 
