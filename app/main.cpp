@@ -1,5 +1,6 @@
-// The program block: initialise, record the start folder, set the title,
-// create the windows (the main window first) and run the message loop.
+// main(): creates the application object, which every window needs, and
+// hands over to the start-up sequence (mainwindow/program.cpp), which
+// creates the windows and runs the message loop.
 #include <QApplication>
 
 #include "mainwindow/program.h"

@@ -17,10 +17,11 @@
 // a field of that many cells (a maximised window has 61), --side sets the
 // side of the square that patterns are made on. A build moves on seed by
 // seed until a pattern is accepted, so build i starts from seed
-// 1000 + 20000 i, beyond the generation's bound: with seeds one apart,
+// 1000 + kMaxPatternTries i, beyond the generation's bound: with seeds one apart,
 // neighbouring builds would end on the same pattern.
 //
-// The last lines are read by scripts.
+// The last lines give each figure beside its target, one line a target
+// (the README shows their form).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -49,7 +50,7 @@
 namespace {
 
 constexpr std::uint32_t kFirstSeed = 1000;
-constexpr std::uint32_t kSeedStep = 20000;  // the build's bound of patterns
+constexpr std::uint32_t kSeedStep = kMaxPatternTries;
 
 struct Build {
   bool complete = false;

@@ -16,7 +16,8 @@
 // --stall plants a freeze of MS milliseconds of work in each fill, at its
 // tenth placement, to see that the watch reports it.
 //
-// The last lines are read by scripts.
+// The last lines give each figure beside its target, one line a target
+// (the README shows their form).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -133,6 +134,15 @@ const Rows kPatterns[] = {
 // side.
 constexpr int kRepeats = 9;
 constexpr int kLoadRepeats = 9;
+// The painting share is a count of samples, one every few milliseconds of
+// processor time (the system's clock tick bounds how often the timer
+// rings), and the rounds above give only a few dozen: one sample more or
+// less would move the share by points. More rounds of the fills by length
+// are sampled until the share rests on this many samples: at a share near
+// 5 %, its spread from run to run is then about half a point. The rounds
+// are bounded, for a machine whose timer rings seldom or never.
+constexpr long kPaintSamples = 1500;
+constexpr int kMaxSampleRounds = 1000;
 
 // The starter dictionary in its loaded order, restored before every fill.
 Str128 Saved[kDictCapacity + 1];
@@ -372,6 +382,12 @@ int main(int argc, char** argv) {
     }
     fillRatios.push_back(sumFull / sumLists);
   }
+  int sampleRounds = 0;
+  while (paintsampler::rings.load() < kPaintSamples && sampleRounds < kMaxSampleRounds) {
+    for (int p = 0; p < n; ++p) Fill(kPatterns[p], false);
+    ++sampleRounds;
+  }
+  std::printf("painting sampled over %d more rounds of the fills by length\n", sampleRounds);
   // One more round of the fills, timing what the window does in them.
   double timedMs = 0;
   TimeEvents = true;

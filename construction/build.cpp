@@ -13,14 +13,11 @@
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/busy.h"
+#include "face/steps.h"
 #include "shared/words.h"
 
 namespace {
 
-// The generation of a new pattern has no end of its own: a minimum word
-// count that no pattern on this field reaches would keep it trying forever.
-// It gives up after this many patterns, or when a stop is asked for.
-constexpr int kMaxPatternTries = 20000;
 bool StopRequested = false;
 
 // The rule on the centre cell: a pattern through it has two words more
@@ -75,12 +72,8 @@ void CommonEnding() {
   // A sound that cannot be played must not leave the command half ended
   // (Filling 1 would turn the next F5 into a stop and keep F2 refusing):
   // the ending runs to its last step and the error is shown after it.
-  std::exception_ptr soundError;
-  try {
-    PlaySoundEffect(Filling == 1 ? "e4" : "e3");
-  } catch (...) {
-    soundError = std::current_exception();
-  }
+  SoundAfterCommand sound;
+  sound.Play(Filling == 1 ? "e4" : "e3");
   if (Filling == 1) PatternModified = 0;
   if (Filling == 0)
     for (int r = 0; r < WordCount; ++r) f.Grid1.SetCells(1, r, "");
@@ -89,9 +82,8 @@ void CommonEnding() {
   ShowSelectedClue(0);
   f.Label1.Show();
   f.Grid1.SetFocus();
-  EraserOn = 0;
-  f.SpeedButton8.SetHint(RU("Ластик включить (F4)"));
-  if (soundError) std::rethrow_exception(soundError);
+  BackToPencil();
+  sound.Report();
 }
 
 // The build found no pattern: it was stopped, or no pattern on this field
@@ -222,12 +214,12 @@ void RefillCrossword() {
   DrawCrossword();
   bool tooLong = false;
   for (int k = 1; k <= WordCount; ++k)
-    if (WordLen[k] > 19) {
+    if (WordLen[k] > kLongestWord) {
       PaintWordCells(static_cast<Byte>(k), WrongEntryColor);
       tooLong = true;
     }
   if (tooLong) {
-    f.SetCaption(RU("Ячейки более 19 клеток"));
+    f.SetCaption(Cat(RU("Ячейки более "), IntToStr(kLongestWord), RU(" клеток")));
     return;
   }
   f.Label1.Hide();

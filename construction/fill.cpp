@@ -1,11 +1,12 @@
 #include "construction/fill.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "shared/entry.h"
 #include "shared/words.h"
 #include "dictionary/dictfile.h"
 #include "face/drawing.h"
+#include "face/steps.h"
 #include "face/vk1u1_4.h"
 
 namespace {
@@ -153,8 +154,7 @@ void Place(Byte k, int i) {
   const std::size_t len = WordLen[k];
   const Str128& entry = DictEntries[i];
   ++FilledCount;
-  Form1->ProgressBar1.SetPosition(
-      static_cast<int>(RoundHalfEven(static_cast<double>(FilledCount) / WordCount * 1000.0)));
+  ShowProgress(FilledCount, WordCount);
   WordText[k] = std::string_view(entry.data(), len);
   Form1->Grid1.SetCells(1, k - 1, std::string_view(entry.data() + len, entry.size() - len));
   WordDictIndex[k] = static_cast<Word>(i);
@@ -164,13 +164,13 @@ void Place(Byte k, int i) {
   }
 }
 
-// Places entry i into word k when it fits: its answer, the text before the
-// first blank, has the word's length (an entry without a blank has no
-// answer and never fits) and fits. Returns whether it was placed.
+// Places entry i into word k when it fits: its answer has the word's length
+// (an entry without a blank has no answer and never fits) and fits.
+// Returns whether it was placed.
 bool PlaceIfFits(Byte k, int i, const Known& known) {
   const std::size_t len = WordLen[k];
   const Str128& entry = DictEntries[i];
-  if (entry.size() <= len || entry[len] != ' ' || std::memchr(entry.data(), ' ', len)) return false;
+  if (AnswerOf(entry.view()).size() != len) return false;
   if (!AnswerFits(entry.data(), len, known)) return false;
   Place(k, i);
   return true;

@@ -38,7 +38,7 @@ void ClearCrossword() {
     g.SetCells(0, k - 1, "");
     g.SetCells(1, k - 1, "");
   }
-  g.SetRowCount(256);
+  g.SetRowCount(kWordSlots);
   WordCount = 0;
   HasCrossword = 0;
 }
@@ -63,7 +63,7 @@ void ClassifyCells() {
       if (horizontal) CellKind[x][y] = vertical ? 2 : 1;
     }
   TStringGrid& g = Form1->Grid1;
-  for (int r = 0; r < 256; ++r) {
+  for (int r = 0; r < kWordSlots; ++r) {
     g.SetCells(0, r, "");
     g.SetCells(1, r, "");
   }
@@ -72,7 +72,7 @@ void ClassifyCells() {
 void FindWords() {
   TStringGrid& g = Form1->Grid1;
   WordCount = 0;
-  g.SetRowCount(256);
+  g.SetRowCount(kWordSlots);
   // Across runs, row by row; a run ends at the border column at the latest.
   for (int y = 0; y < FieldRows; ++y) {
     int x = 0;

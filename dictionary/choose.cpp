@@ -5,6 +5,7 @@
 
 #include "dictionary/diccorr.h"  // DictionaryChangeRefused
 #include "dictionary/dictfile.h"
+#include "face/steps.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/datafolder.h"
@@ -22,42 +23,7 @@ bool RefusedUnlessDirectlyInDataFolder(std::string_view path) {
   return true;
 }
 
-// The name of a dictionary is kept in 16 characters. A longer one would be
-// cut, and the cut name would load no file or some other one, or a new
-// dictionary would be written under a name the user did not give: such a
-// name is refused before anything is read or written.
-bool RefusedTooLongName(std::string_view path) {
-  return RefusedNameOverLimit(path, RU("Имя словаря "), RU(" знаков вместе с .dct"));
-}
-
 }  // namespace
-
-// The name kept from a dialog's path: behind the data folder, cut to 16
-// characters. When the path begins with our own data folder the name is
-// taken behind it, so a start folder that holds "/data" in its own path
-// (/data/velkor, ~/database/...) does not spoil it; other paths take the
-// text behind the first "/data", else the first "/DATA"; a path with
-// neither keeps the file's own name, since crossword and dictionary files
-// are only ever read and written in the data folder.
-std::string NameFromDialogPath(std::string_view path) {
-  Str255 full = path;
-  std::string_view p = full.view();
-  const std::string own = Cat(DataDir(), "/");
-  Str16 name;
-  if (p.starts_with(own)) {
-    name = p.substr(own.size());
-  } else {
-    std::size_t at = p.find("/data");
-    if (at == std::string_view::npos) at = p.find("/DATA");
-    if (at != std::string_view::npos) {
-      if (at + 6 < p.size()) name = p.substr(at + 6);
-    } else {
-      std::size_t slash = p.rfind('/');
-      name = slash == std::string_view::npos ? p : p.substr(slash + 1);
-    }
-  }
-  return name.str();
-}
 
 // "Выбор": chooses a dictionary of the data folder and loads it.
 void ChooseDictionary() {
@@ -69,7 +35,7 @@ void ChooseDictionary() {
   Form1->OpenDialog1.FileName = DictFileName.str();
   if (!Form1->OpenDialog1.Execute()) return;
   WordBuf = Form1->OpenDialog1.FileName;
-  if (RefusedUnlessDirectlyInDataFolder(WordBuf) || RefusedTooLongName(WordBuf)) return;
+  if (RefusedUnlessDirectlyInDataFolder(WordBuf) || RefusedTooLongName(WordBuf, NamedFile::kDictionary)) return;
   // A load that fails keeps the dictionary in use; so it keeps its name,
   // or a later save would write it under the name of the file that failed.
   const Str32 previous = DictFileName;
@@ -80,9 +46,7 @@ void ChooseDictionary() {
     DictFileName = previous;
     throw;
   }
-  Form1->Panel2.Hide();
-  Form1->Panel1.Show();
-  HelpTopic = 0;
+  CloseSettingsPanel();
 }
 
 // "Создать новый": writes the first 10 entries of the store to a new file
@@ -103,7 +67,7 @@ void CreateDictionary() {
     WordBuf = Form1->SaveDialog1.FileName;
     if (RefusedUnlessDirectlyInDataFolder(WordBuf)) return;
     // A name too long to keep comes back in the dialog, to be shortened.
-    if (RefusedTooLongName(WordBuf)) {
+    if (RefusedTooLongName(WordBuf, NamedFile::kDictionary)) {
       proposed = NameInDataFolder(WordBuf);
       continue;
     }

@@ -4,8 +4,11 @@
 
 #include "shared/charcode.h"
 #include "dictionary/dictfile.h"
+#include "dictionary/inuse.h"
 #include "face/helpsound.h"
 #include "shared/busy.h"
+#include "shared/entry.h"
+#include "face/steps.h"
 #include "face/vk1u1_4.h"
 
 TForm5* Form5 = nullptr;
@@ -26,19 +29,6 @@ void Magnifier(TCanvas& c) {
   DrawBox(c, 1, 1, 10, 10, kDark, clWhite);
   DrawLine(c, 9, 9, 15, 15, kDark);
   DrawLine(c, 10, 9, 15, 14, kDark);
-}
-
-// The answer is the text before the first blank; an entry without a blank
-// has none.
-std::string_view AnswerOf(std::string_view entry) {
-  const std::size_t blank = entry.find(' ');
-  return blank == std::string_view::npos ? std::string_view() : entry.substr(0, blank);
-}
-// The clue is the text after the first blank: the whole entry when it has
-// no blank.
-std::string_view ClueOf(std::string_view entry) {
-  const std::size_t blank = entry.find(' ');
-  return blank == std::string_view::npos ? entry : entry.substr(blank + 1);
 }
 
 // Whether an entry's answer is the folded text `wanted`: compared letter by
@@ -125,11 +115,8 @@ bool FieldsOutsideFileCode() {
 Str128 EntryOfFields() { return Cat(Form5->Edit1.Text(), " ", Form5->Edit2.Text()); }
 
 void ShowCounts() {
-  const std::string n = IntToStr(DictCount);
-  Form5->Label1.SetCaption(Cat(n, RU(" слов")));
-  Str255 line = Cat(RU("Словарь "), DictFileName);
-  line.truncate(40);
-  Form1->Label6.SetCaption(Cat(line, " ", n, RU(" сл")));
+  Form5->Label1.SetCaption(Cat(IntToStr(DictCount), RU(" слов")));
+  ShowDictionaryLine();
 }
 
 // Correcting and deleting act on the current entry, the one whose text
@@ -293,14 +280,9 @@ void DeleteDictionaryEntry() {
   ShowCounts();
 }
 
-void ShowDictionaryInCorrectionCaption() {
-  if (Form5) Form5->SetCaption(Cat(RU("Корректировка словаря "), DictFileName));
-}
-
 void ShowDictionaryCorrection() {
   ShowDictionaryInCorrectionCaption();
   if (DictLoaded == 0) LoadDictionary();
   Form5->ShowModeless();
-  Form1->Panel2.Hide();
-  Form1->Panel1.Show();
+  CloseSettingsPanel(HelpAfterPanel::kLeftToTheWindow);
 }

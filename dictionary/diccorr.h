@@ -41,9 +41,6 @@ extern std::int16_t DictCurrentIndex;
 // and deleting look for this text again.
 extern Str128 DictCurrentEntry;
 
-// The correction window's caption: it names the dictionary in use.
-void ShowDictionaryInCorrectionCaption();
-
 void FindDictionaryEntryFromStart();
 void FindDictionaryEntryNext();
 void AddDictionaryEntry();

@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "shared/charcode.h"
-#include "dictionary/diccorr.h"
+#include "dictionary/inuse.h"
+#include "face/steps.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/datafolder.h"
+#include "shared/entry.h"
 
 namespace {
 
@@ -34,6 +36,94 @@ struct ProgressShown {
 
 bool DictionaryLoading() { return Loading; }
 
+namespace {
+
+// What a read of the dictionary file found beside its entries.
+struct FileRead {
+  int entries = 0;            // read into Staging
+  std::uint32_t leftOut = 0;  // entries of the file past the store's capacity
+  std::uint32_t cut = 0;      // entries longer than a store entry holds
+  bool ended = false;         // the end mark was reached
+};
+
+// Reads the file DictFileName of the current folder into Staging,
+// dispatching window events and moving the progress bar per byte.
+FileRead ReadDictionaryFile() {
+  RecordFile f;
+  f.Assign(DictFileName);
+  f.Reset(1);
+  const long long size = f.FileSize();
+  f.Close();
+  f.Reset(4096);
+
+  FileRead read;
+  WordBuf.clear();
+  long long bytes = 0;
+  std::size_t length = 0;  // characters of the entry being read, kept or not
+  CodeReader codes;
+  static unsigned char block[4096];
+  while (!read.ended) {
+    int n = f.ReadRecordBytes(block);
+    if (n <= 0) break;
+    for (int i = 0; i < n; ++i) {
+      Application.ProcessMessages();
+      ++bytes;
+      ShowProgress(static_cast<double>(bytes), static_cast<double>(size));
+      const unsigned char b = block[i];
+      if (b == kEndCode) {
+        if (WordBuf.empty()) { read.ended = true; break; }
+        if (read.entries == kDictCapacity) {
+          // The store is full; the rest of the file is only counted, so
+          // that a save can tell how much of the file it would drop.
+          ++read.leftOut;
+          WordBuf.clear();
+          continue;
+        }
+        if (length > Str128::capacity()) ++read.cut;
+        Staging[read.entries + 1] = WordBuf;
+        ++read.entries;
+        WordBuf.clear();
+        length = 0;
+      } else if (read.entries == kDictCapacity) {
+        WordBuf.push_back('x');  // only whether the entry is empty counts now
+      } else {
+        const int c = codes.Read(static_cast<std::uint8_t>(b & 0x7F));
+        if (c >= 0) {
+          WordBuf.push_back(static_cast<char>(c));
+          ++length;
+        }
+      }
+    }
+  }
+  f.Close();
+  return read;
+}
+
+// Tells what the store could not take of its file as it is, and a small
+// dictionary.
+void ReportTheLoad() {
+  const std::string count = IntToStr(DictCount);
+  if (DictEntriesLeftOut > 0) {
+    MessageDlg(Cat(RU("В файле словаря больше "), IntToStr(kDictCapacity), RU(" слов: загружены первые "),
+                   IntToStr(kDictCapacity)),
+               mtInformation, mbOK);
+  }
+  if (DictEntriesCut > 0) {
+    MessageDlg(Cat(RU("В файле словаря "), IntToStr(DictEntriesCut), RU(" слов длиннее "),
+                   IntToStr(Str128::capacity()), RU(" знаков: они загружены обрезанными")),
+               mtInformation, mbOK);
+  }
+  if (DictFileDamaged == 1) {
+    MessageDlg(Cat(RU("Файл словаря "), DictFileName, RU(" повреждён: он обрывается, не дойдя до своего конца. "
+                                                        "Из него прочитано "),
+                   count, RU(" слов")),
+               mtWarning, mbOK);
+  }
+  if (DictCount < 5000) MessageDlg(Cat(RU("В словаре всего "), count, RU(" слов")), mtInformation, mbOK);
+}
+
+}  // namespace
+
 void LoadDictionary() {
   if (Loading) throw EProgramError(RU("Словарь ещё загружается, подождите"));
   if (Filling == 1)
@@ -44,94 +134,22 @@ void LoadDictionary() {
   ProgressShown progress;
   DictModified = 0;
   ChDir(DataDir());
+  const FileRead read = ReadDictionaryFile();
 
-  RecordFile f;
-  f.Assign(DictFileName);
-  f.Reset(1);
-  const long long size = f.FileSize();
-  f.Close();
-  f.Reset(4096);
-
-  WordBuf.clear();
-  long long bytes = 0;
-  int entries = 0;
-  std::uint32_t leftOut = 0;  // entries of the file past the store's capacity
-  std::uint32_t cut = 0;      // entries longer than a store entry holds
-  std::size_t length = 0;     // characters of the entry being read, kept or not
-  int previous = -1;  // no character decoded yet: a repeat then adds nothing
-  static unsigned char block[4096];
-  bool ended = false;
-  while (!ended) {
-    int n = f.ReadRecordBytes(block);
-    if (n <= 0) break;
-    for (int i = 0; i < n; ++i) {
-      Application.ProcessMessages();
-      ++bytes;
-      Form1->ProgressBar1.SetPosition(static_cast<int>(RoundHalfEven(static_cast<double>(bytes) / size * 1000.0)));
-      const unsigned char b = block[i];
-      if (b == kEndCode) {
-        if (WordBuf.empty()) { ended = true; break; }
-        if (entries == kDictCapacity) {
-          // The store is full; the rest of the file is only counted, so
-          // that a save can tell how much of the file it would drop.
-          ++leftOut;
-          WordBuf.clear();
-          continue;
-        }
-        if (length > Str128::capacity()) ++cut;
-        Staging[entries + 1] = WordBuf;
-        ++entries;
-        WordBuf.clear();
-        length = 0;
-      } else if (entries == kDictCapacity) {
-        WordBuf.push_back('x');  // only whether the entry is empty counts now
-      } else {
-        int c = DecodeCode(static_cast<std::uint8_t>(b & 0x7F));
-        if (c < 0) c = previous;
-        if (c >= 0) {
-          WordBuf.push_back(static_cast<char>(c));
-          ++length;
-          previous = c;
-        }
-      }
-    }
-  }
-  f.Close();
-
-  for (int i = 1; i <= entries; ++i) DictEntries[i] = Staging[i];
+  for (int i = 1; i <= read.entries; ++i) DictEntries[i] = Staging[i];
   DictLoaded = 1;
   progress.Done();
-  DictCount = static_cast<Word>(entries);
-  DictEntriesLeftOut = leftOut;
-  DictEntriesCut = cut;
+  DictCount = static_cast<Word>(read.entries);
+  DictEntriesLeftOut = read.leftOut;
+  DictEntriesCut = read.cut;
   // The file's last entry is followed by an empty one; a file that stops
   // before it was cut off (a copy or a save that did not finish), and what
   // followed the entries read is lost.
-  DictFileDamaged = ended ? 0 : 1;
+  DictFileDamaged = read.ended ? 0 : 1;
   IndexDictionaryByLength();
   ShowDictionaryInCorrectionCaption();
-
-  const std::string count = IntToStr(DictCount);
-  if (leftOut > 0) {
-    MessageDlg(Cat(RU("В файле словаря больше "), IntToStr(kDictCapacity), RU(" слов: загружены первые "),
-                   IntToStr(kDictCapacity)),
-               mtInformation, mbOK);
-  }
-  if (cut > 0) {
-    MessageDlg(Cat(RU("В файле словаря "), IntToStr(cut), RU(" слов длиннее "), IntToStr(Str128::capacity()),
-                   RU(" знаков: они загружены обрезанными")),
-               mtInformation, mbOK);
-  }
-  if (DictFileDamaged == 1) {
-    MessageDlg(Cat(RU("Файл словаря "), DictFileName, RU(" повреждён: он обрывается, не дойдя до своего конца. "
-                                                        "Из него прочитано "),
-                   count, RU(" слов")),
-               mtWarning, mbOK);
-  }
-  if (DictCount < 5000) MessageDlg(Cat(RU("В словаре всего "), count, RU(" слов")), mtInformation, mbOK);
-  Str255 line = Cat(RU("Словарь "), DictFileName);
-  line.truncate(40);
-  Form1->Label6.SetCaption(Cat(line, " ", count, RU(" сл")));
+  ReportTheLoad();
+  ShowDictionaryLine();
 }
 
 void IndexDictionaryByLength() {
@@ -141,9 +159,7 @@ void IndexDictionaryByLength() {
   static std::uint8_t length[kDictCapacity + 1];
   Word count[kMaxAnswerLength + 2] = {};
   for (int i = 1; i <= DictCount; ++i) {
-    const Str128& entry = DictEntries[i];
-    const void* blank = std::memchr(entry.data(), ' ', entry.size());
-    length[i] = blank ? static_cast<std::uint8_t>(static_cast<const char*>(blank) - entry.data()) : 0;
+    length[i] = static_cast<std::uint8_t>(AnswerOf(DictEntries[i].view()).size());
     if (length[i] > 0) ++count[length[i]];
   }
   Word next[kMaxAnswerLength + 2];
@@ -206,7 +222,7 @@ bool SaveDictionary() {
   DataFile.Rewrite(1, true);
   try {
     for (int i = 1; i <= DictCount; ++i) {
-      Form1->ProgressBar1.SetPosition(static_cast<int>(RoundHalfEven(static_cast<double>(i) / DictCount * 1000.0)));
+      ShowProgress(i, DictCount);
       WordBuf = DictEntries[i];
       WriteCodedWord();
     }
@@ -223,13 +239,4 @@ bool SaveDictionary() {
   DictEntriesCut = 0;
   DictFileDamaged = 0;
   return true;
-}
-
-void WriteCodedWord() {
-  // One write for the whole entry: the bytes are the same as one a character.
-  std::uint8_t out[256];
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < WordBuf.size(); ++i) out[n++] = EncodeChar(WordBuf[i]);
-  out[n++] = kEndCode;
-  DataFile.BlockWrite(out, static_cast<int>(n));
 }

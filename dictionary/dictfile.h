@@ -1,11 +1,10 @@
-// The dictionary store's file: loading, saving and the coded writer.
+// The dictionary store's file: loading and saving.
 #pragma once
 
 void LoadDictionary();
 // False when the store holds only part of its file (DictEntriesLeftOut) and
 // the user declined to cut the file to it: nothing is written then.
 bool SaveDictionary();
-void WriteCodedWord();
 // True while a load runs (it dispatches window events, so other commands
 // can start in the middle of it).
 bool DictionaryLoading();

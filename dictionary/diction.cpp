@@ -1,7 +1,10 @@
 #include "dictionary/diction.h"
 
 #include "dictionary/dictfile.h"
+#include "dictionary/inuse.h"
 #include "face/vk1u1_4.h"
+#include "face/steps.h"
+#include "shared/entry.h"
 
 TForm4* Form4 = nullptr;
 Word LengthHistogram[25];
@@ -50,19 +53,15 @@ void TForm4::FormActivate() {
   Invalidate();
 }
 
-// Counts the answers by their length. The answer is the text before the
-// first blank, so an entry without a blank or beginning with one has no
-// answer and is not counted.
+// Counts the answers by their length; an entry without a blank or
+// beginning with one has no answer and is not counted.
 void CountDictionaryWordLengths() {
-  Str255 caption = Cat(RU("Словарь "), DictFileName);
-  caption.truncate(40);
-  Form4->SetCaption(caption);
+  Form4->SetCaption(DictionaryTitle());
   Form4->Label19.SetCaption(IntToStr(DictCount));
   for (Word& n : LengthHistogram) n = 0;
   for (int i = 1; i <= DictCount; ++i) {
-    const std::size_t blank = DictEntries[i].view().find(' ');
-    if (blank == std::string_view::npos) continue;
-    if (blank >= 1 && blank <= 24) ++LengthHistogram[blank];
+    const std::size_t length = AnswerOf(DictEntries[i].view()).size();
+    if (length >= 1 && length <= 24) ++LengthHistogram[length];
   }
 }
 
@@ -71,21 +70,21 @@ void CountDictionaryWordLengths() {
 void TForm4::FormPaint() {
   TCanvas& c = Canvas();
   c.Brush.Color = clBtnFace;
-  for (int length = 3; length <= 19; ++length) {
+  for (int length = 3; length <= kLongestWord; ++length) {
     c.Font.Color = clMaroon;
     c.TextOut(16, RowTop(length), IntToStr(length));
     c.Font.Color = clNavy;
     c.TextOut(40, RowTop(length), IntToStrW(LengthHistogram[length], 4));
   }
   Word largest = 0;
-  for (int length = 3; length <= 19; ++length)
+  for (int length = 3; length <= kLongestWord; ++length)
     if (LengthHistogram[length] > largest) largest = LengthHistogram[length];
   if (largest > 0) ChartScale = 137.0 / largest;
   c.Pen.Color = clNavy;
   c.Rectangle(88, 48, 225, 329);
   c.Brush.Color = clBlue;
   if (largest == 0) return;
-  for (int length = 3; length <= 19; ++length) {
+  for (int length = 3; length <= kLongestWord; ++length) {
     const int w = static_cast<int>(RoundHalfEven(LengthHistogram[length] * ChartScale));
     c.Rectangle(88, RowTop(length), 88 + w, RowTop(length) + 12);
   }
@@ -94,7 +93,5 @@ void TForm4::FormPaint() {
 void ShowDictionaryStatistics() {
   if (DictLoaded == 0) LoadDictionary();
   Form4->ShowModeless();
-  Form1->Panel2.Hide();
-  Form1->Panel1.Show();
-  HelpTopic = 0;
+  CloseSettingsPanel();
 }

@@ -1,5 +1,6 @@
 // The advertisement window: a picture centred in Image1. The advertisements
-// themselves (mainwindow/reklama.h) fill it; a build hides it.
+// (mainwindow/reklama.cpp) fill it and the check hides it; it lives in the
+// face because a build (construction/build.cpp) hides it too.
 #pragma once
 #include "platform/controls.h"
 

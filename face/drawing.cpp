@@ -28,7 +28,7 @@ void CellOf(Byte k, int i, int& x, int& y) {
   y = cell.y;
 }
 
-void TextAt(int x, int y, std::string_view text) { Canvas().TextOut(16 * x + 3, 16 * y + 1, text); }
+void TextAt(int x, int y, std::string_view text) { Canvas().TextOut(CellPixel(x) + 3, CellPixel(y) + 1, text); }
 
 // The colour of a word by how much of it was typed: only lengths count.
 TColor TypedColour(Byte k) {
@@ -40,7 +40,7 @@ TColor TypedColour(Byte k) {
 }  // namespace
 
 // The cell box: 17 by 17 pixels on the cell's four grid lines.
-void CellBox(int x, int y) { Canvas().Rectangle(16 * x, 16 * y, 16 * x + 17, 16 * y + 17); }
+void CellBox(int x, int y) { Canvas().Rectangle(CellPixel(x), CellPixel(y), CellPixel(x) + 17, CellPixel(y) + 17); }
 
 void CellLetterAt(int x, int y, char letter) {
   const char text[2] = {' ', letter};
@@ -53,8 +53,8 @@ void DrawEmptyField() {
   FieldHeight = static_cast<Word>(Form1->Paint.Height());
   FieldWidth = static_cast<Word>(Form1->Paint.Width());
   CellSize = 16;
-  FieldRows = static_cast<Word>(RoundHalfEven(FieldHeight / 16.0));
-  FieldCols = static_cast<Word>(RoundHalfEven(FieldWidth / 16.0));
+  FieldRows = static_cast<Word>(RoundHalfEven(FieldHeight / static_cast<double>(CellSize)));
+  FieldCols = static_cast<Word>(RoundHalfEven(FieldWidth / static_cast<double>(CellSize)));
   c.Pen.Mode = pmCopy;
   c.Pen.Color = clGray;
   c.Brush.Color = FieldColor;
@@ -71,7 +71,7 @@ void PaintCellBoxes(int wx, int wy, int len, int dir, TColor colour) {
   c.Brush.Color = colour;
   c.Pen.Color = clGray;
   // The word's cell boxes (CellBox each) in one drawing.
-  c.CellBoxes(16 * wx, 16 * wy, 16, dir == 0 ? len : 1, dir == 0 ? 1 : len);
+  c.CellBoxes(CellPixel(wx), CellPixel(wy), CellSize, dir == 0 ? len : 1, dir == 0 ? 1 : len);
   c.Brush.Color = WordCellColor;
 }
 
@@ -150,7 +150,7 @@ void PaintWordCells(Byte k, TColor colour) {
   WY = static_cast<std::int8_t>(WordY[k]);
   WLen = static_cast<std::int8_t>(WordLen[k]);
   const int across = WordDir[k] == 0 ? WordLen[k] : 1, down = WordDir[k] == 0 ? 1 : WordLen[k];
-  c.Defer(16 * WordX[k], 16 * WordY[k], 16 * (WordX[k] + across) + 1, 16 * (WordY[k] + down) + 1);
+  c.Defer(CellPixel(WordX[k]), CellPixel(WordY[k]), CellPixel(WordX[k] + across) + 1, CellPixel(WordY[k] + down) + 1);
   c.Pen.Color = clGray;
   c.Brush.Color = WordCellColor;
 }
@@ -163,7 +163,7 @@ void PaintOutsideCells(TColor colour) {
   c.Brush.Color = colour;
   auto paint = [&](int x, int y) {
     CellLetter[x][y] = ',';
-    c.Rectangle(16 * x, 16 * y, 16 * x + 16, 16 * y + 16);
+    c.Rectangle(CellPixel(x), CellPixel(y), CellPixel(x + 1), CellPixel(y + 1));
   };
   auto border = [&](int x, int y) {
     if (CellLetter[x][y] == '.') paint(x, y);
@@ -258,14 +258,14 @@ void HighlightCurrentWord() {
   c.Pen.Mode = pmXor;
   c.Pen.Color = clPurple;
   if (WordDir[k] == 1) {
-    for (int i = 0; i <= 16 * L; ++i) {
-      c.MoveTo(16 * CurX, 16 * CurY + i);
-      c.LineTo(16 * CurX + 17, 16 * CurY + i);
+    for (int i = 0; i <= CellPixel(L); ++i) {
+      c.MoveTo(CellPixel(CurX), CellPixel(CurY) + i);
+      c.LineTo(CellPixel(CurX) + 17, CellPixel(CurY) + i);
     }
   } else {
-    for (int i = 0; i <= 16; ++i) {
-      c.MoveTo(16 * CurX, 16 * CurY + i);
-      c.LineTo(16 * CurX + 16 * L + 1, 16 * CurY + i);
+    for (int i = 0; i <= CellSize; ++i) {
+      c.MoveTo(CellPixel(CurX), CellPixel(CurY) + i);
+      c.LineTo(CellPixel(CurX + L) + 1, CellPixel(CurY) + i);
     }
   }
   c.Pen.Mode = pmCopy;

@@ -3,6 +3,12 @@
 #include "platform/app.h"
 #include "shared/um.h"
 
+// The field's geometry, cells of CellSize pixels: the first pixel of
+// column or row `cell`, and the cell under a pointer position (left of or
+// above the field is 0).
+inline int CellPixel(int cell) { return CellSize * cell; }
+inline int CellAt(int pixel) { return pixel < 0 ? 0 : pixel / CellSize; }
+
 // The 17 by 17 box of cell (x, y) in the current pen and brush.
 void CellBox(int x, int y);
 // A blank and the letter at the cell's text anchor, on the current brush.

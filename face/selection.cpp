@@ -13,11 +13,15 @@ void ShowSelectedClue(int row) {
   Form1->Label1.SetCaption(text);
 }
 
+void StartTypingWord(int k) {
+  TypedCount = 0;
+  TypedWord.clear();
+  CurLen = WordLen[k];
+  CurDir = WordDir[k];
+}
+
 void MakeWordOneCurrent() {
   CurX = static_cast<std::int8_t>(WordX[1]);
   CurY = static_cast<std::int8_t>(WordY[1]);
-  CurLen = WordLen[1];
-  CurDir = WordDir[1];
-  TypedWord.clear();
-  TypedCount = 0;
+  StartTypingWord(1);
 }

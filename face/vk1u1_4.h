@@ -105,4 +105,6 @@ class TForm1 : public TForm {
   void DrawGlyphs();
 };
 
-extern TForm1* Form1;
+// The one main window; the start-up sequence (mainwindow/program.cpp)
+// creates it, and mainwindow/vk1u1_4.cpp builds its controls.
+inline TForm1* Form1 = nullptr;

@@ -10,11 +10,11 @@
 
 #include "construction/slots.h"
 #include "shared/charcode.h"
-#include "dictionary/choose.h"
-#include "dictionary/dictfile.h"
+#include "shared/entry.h"
 #include "face/helpsound.h"
 #include "face/drawing.h"
 #include "face/selection.h"
+#include "face/steps.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/busy.h"
@@ -74,12 +74,41 @@ bool RefusedOutsideDataFolderTree(std::string_view path) {
   return true;
 }
 
-// The name rule keeps 16 characters of a chosen name. A longer name would
-// be cut, and the crossword saved under a name the user did not give (or
-// another file loaded): such a name is refused before anything is read or
-// written.
-bool RefusedTooLongName(std::string_view path) {
-  return RefusedNameOverLimit(path, RU("Имя кроссворда "), RU(" знаков"));
+// What a load left out of a damaged file.
+struct LeftOut {
+  int skipped = 0;   // records beyond the word table or the cell field
+  bool cut = false;  // the file ends inside a record
+};
+
+// Lays the words read (1 to WordCount) out on the field: their cells
+// become pattern cells and take the answers' letters.
+void LayOutWords() {
+  Form1->Grid1.SetRowCount(WordCount);
+  for (int k = 1; k <= WordCount; ++k) {
+    for (int j = 0; j < WordLen[k]; ++j) {
+      const auto [x, y] = CellOfWord(k, j);
+      // Cells beyond a shorter answer (a word a stopped fill left empty)
+      // stay pattern cells without a letter.
+      if (j < static_cast<int>(WordText[k].size())) CellLetter[x][y] = CellLetterOf(WordText[k][j]);
+      else if (CellLetter[x][y] == '.') CellLetter[x][y] = ':';
+      CellKind[x][y] = 1;
+    }
+  }
+}
+
+// Words left out of a damaged file are told, so that a crossword with
+// fewer words than it had is no silent surprise.
+void ReportLeftOut(const LeftOut& left) {
+  if (left.skipped > 0) {
+    MessageDlg(Cat(RU("В файле "), CrosswordFileName, RU(" есть слова вне поля или сверх 255; пропущено слов: "),
+                   IntToStr(left.skipped)),
+               mtInformation, mbOK);
+  }
+  if (left.cut) {
+    MessageDlg(Cat(RU("Файл "), CrosswordFileName, RU(" повреждён: он обрывается посреди слова; загружены слова до обрыва: "),
+                   IntToStr(WordCount)),
+               mtInformation, mbOK);
+  }
 }
 
 }  // namespace
@@ -101,9 +130,8 @@ void LoadCrossword() {
   DataFile.Assign(CrosswordFileName);
   DataFile.Reset(1);
   int i = 1;
-  int skipped = 0;    // records beyond the word table or the cell field
-  bool cut = false;   // the file ends inside a record
-  int previous = -1;  // no character decoded yet: a repeat then adds nothing
+  LeftOut left;
+  CodeReader codes;
   try {
     for (;;) {
       std::uint8_t head[5];
@@ -114,7 +142,7 @@ void LoadCrossword() {
       // text: the unfinished record is dropped and the ones before it stand,
       // so the word list never keeps rows that the word table has not.
       if (got < 5) {
-        cut = true;
+        left.cut = true;
         break;
       }
 
@@ -123,15 +151,11 @@ void LoadCrossword() {
       std::uint8_t b;
       while (DataFile.ReadRecordBytes(&b) == 1) {
         if (b == kEndCode) { closed = true; break; }
-        int c = DecodeCode(b);
-        if (c < 0) c = previous;
-        if (c >= 0) {
-          WordBuf.push_back(static_cast<char>(c));
-          previous = c;
-        }
+        const int c = codes.Read(b);
+        if (c >= 0) WordBuf.push_back(static_cast<char>(c));
       }
       if (!closed) {
-        cut = true;
+        left.cut = true;
         break;
       }
 
@@ -139,7 +163,7 @@ void LoadCrossword() {
       // record beyond them is read past and left out.
       const std::uint8_t dir = head[3] == 0 ? 0 : 1;
       if (i >= kWordSlots || !WordFits(head[0], head[1], head[2], dir)) {
-        ++skipped;
+        ++left.skipped;
         continue;
       }
       WordX[i] = head[0];
@@ -147,16 +171,8 @@ void LoadCrossword() {
       WordLen[i] = head[2];
       WordDir[i] = dir;
       Form1->Grid1.SetCells(0, i - 1, IntToStrW(head[4], 3));
-      const std::string_view text = WordBuf.view();
-      const std::size_t blank = text.find(' ');
-      Str128 clue;
-      if (blank == std::string_view::npos) {
-        WordText[i].clear();
-        clue = text;
-      } else {
-        WordText[i] = text.substr(0, blank);
-        clue = text.substr(blank + 1);
-      }
+      WordText[i] = AnswerOf(WordBuf.view());
+      const Str128 clue = ClueOf(WordBuf.view());
       Form1->Grid1.SetCells(1, i - 1, Cat(" ", clue));
       WordInput[i].clear();
       WordBuf.clear();
@@ -172,17 +188,7 @@ void LoadCrossword() {
   ChDir(StartDir);
 
   WordCount = static_cast<Byte>(i - 1);
-  Form1->Grid1.SetRowCount(WordCount);
-  for (int k = 1; k <= WordCount; ++k) {
-    for (int j = 0; j < WordLen[k]; ++j) {
-      const auto [x, y] = CellOfWord(k, j);
-      // Cells beyond a shorter answer (a word a stopped fill left empty)
-      // stay pattern cells without a letter.
-      if (j < static_cast<int>(WordText[k].size())) CellLetter[x][y] = CellLetterOf(WordText[k][j]);
-      else if (CellLetter[x][y] == '.') CellLetter[x][y] = ':';
-      CellKind[x][y] = 1;
-    }
-  }
+  LayOutWords();
   ShowFileCaption();
   HasCrossword = 1;
 
@@ -199,30 +205,12 @@ void LoadCrossword() {
   ShowSelectedClue(0);
   Form1->Label1.Show();
   DrawCrossword();
-  // A sound that cannot be played must not leave the load half done: its
-  // error is raised once the load has run to its end.
-  std::exception_ptr soundError;
-  try {
-    PlaySoundEffect("e1");
-  } catch (const EMCIDeviceError&) {
-    soundError = std::current_exception();
-  }
-  EraserOn = 0;
-  Form1->SpeedButton8.SetHint(RU("Ластик включить (F4)"));
-
-  // Words left out of a damaged file are told, so that a crossword with
-  // fewer words than it had is no silent surprise.
-  if (skipped > 0) {
-    MessageDlg(Cat(RU("В файле "), CrosswordFileName, RU(" есть слова вне поля или сверх 255; пропущено слов: "),
-                   IntToStr(skipped)),
-               mtInformation, mbOK);
-  }
-  if (cut) {
-    MessageDlg(Cat(RU("Файл "), CrosswordFileName, RU(" повреждён: он обрывается посреди слова; загружены слова до обрыва: "),
-                   IntToStr(WordCount)),
-               mtInformation, mbOK);
-  }
-  if (soundError) std::rethrow_exception(soundError);
+  // A sound that cannot be played must not leave the load half done.
+  SoundAfterCommand sound;
+  sound.Play("e1");
+  BackToPencil();
+  ReportLeftOut(left);
+  sound.Report();
 }
 
 void SaveCrossword() {
@@ -231,14 +219,9 @@ void SaveCrossword() {
     MessageDlg(RU("Следует прежде перезаполнить сетку"), mtInformation, mbOK);
     return;
   }
-  // A build or refill that did not complete leaves words without answers
-  // and the list without clues (as the solution view and the printout see
-  // it): such a file would load as a solved crossword of answers shown as
-  // clues.
-  if (Form1->Grid1.Cells(1, 0).empty()) {
-    MessageDlg(RU("Кроссворд не готов"), mtInformation, mbOK);
-    return;
-  }
+  // An unfinished crossword's words have no answers: such a file would
+  // load as a solved crossword of answers shown as clues.
+  if (RefusedWithoutCrossword()) return;
   FindLastCrosswordNumber();
   CrosswordFileName = Cat(IntToStr(FieldWidth + 1), ".vk");
 
@@ -252,7 +235,7 @@ void SaveCrossword() {
     if (!dialog.Execute()) return;
     if (RefusedOutsideDataFolderTree(dialog.FileName)) return;
     // A name too long to keep comes back in the dialog, to be shortened.
-    if (RefusedTooLongName(dialog.FileName)) {
+    if (RefusedTooLongName(dialog.FileName, NamedFile::kCrossword)) {
       proposed = NameInDataFolder(dialog.FileName);
       continue;
     }
@@ -301,7 +284,7 @@ void OpenCrosswordDialog() {
   // it in the program's own words.
   dialog.FileMustExist = false;
   if (!dialog.Execute()) return;
-  if (RefusedOutsideDataFolderTree(dialog.FileName) || RefusedTooLongName(dialog.FileName)) return;
+  if (RefusedOutsideDataFolderTree(dialog.FileName) || RefusedTooLongName(dialog.FileName, NamedFile::kCrossword)) return;
   CrosswordFileName = NameFromDialogPath(dialog.FileName);
   try {
     LoadCrossword();

@@ -11,6 +11,7 @@
 
 #include "construction/slots.h"
 #include "face/drawing.h"
+#include "face/steps.h"
 #include "face/vk1u1_4.h"
 #include "platform/gif.h"
 #include "shared/um.h"
@@ -96,10 +97,7 @@ void WriteGeneratedLines(TextFile& page) {
 }  // namespace
 
 void ExportWebPage() {
-  if (Form1->Grid1.Cells(1, 0).empty()) {
-    MessageDlg(RU("Кроссворд не готов"), mtInformation, mbOK);
-    return;
-  }
+  if (RefusedWithoutCrossword()) return;
   SaveExportGif();
   ChDir(PicDir());
   CountAcrossWords();
@@ -172,7 +170,7 @@ void DrawExportPicture() {
     // The last two characters of the right-aligned number.
     const std::string& number = Form1->Grid1.Cells(0, k - 1);
     const std::string two = NumberInCell(number);
-    c.TextOut(WordX[k] * 16 + 3, WordY[k] * 16 + 1, two);
+    c.TextOut(CellPixel(WordX[k]) + 3, CellPixel(WordY[k]) + 1, two);
   }
   c.MoveTo(w - 1, 0);
   c.LineTo(w - 1, h - 1);

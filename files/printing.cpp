@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "construction/slots.h"
+#include "face/steps.h"
 #include "face/vk1u1_4.h"
 #include "platform/printer.h"
 #include "shared/um.h"
@@ -148,6 +149,35 @@ void Headings(TPrinterCanvas& c, int x1, int x2, int y, bool continued) {
   c.Font.Color = clBlack;
 }
 
+// The numbered grid: the field's box from (L, T) to (R, B) in the print
+// colour, every word's cells as white boxes, the clue numbers in maroon.
+void PrintGrid(TPrinterCanvas& c, const GridView& v, int L, int T, int R, int B) {
+  c.Brush.Color = PrintFieldColor;
+  c.Rectangle(L, T, R, B);
+
+  c.SetFontSize(8);
+  // Numbers shrink with the cells they stand in.
+  if (v.scale < 1) c.Font.Height = std::max(1, static_cast<int>(c.Font.Height * v.scale));
+  c.Brush.Color = clWhite;
+  c.Font.Color = clMaroon;
+  // Every cell of every word as a white box of its own, so neighbouring
+  // cells show two outline lines and a crossing cell is drawn twice.
+  for (int k = 1; k <= WordCount; ++k) {
+    for (int i = 0; i < WordLen[k]; ++i) {
+      const WordCell cell = CellOfWord(k, i);
+      const int x = L + (cell.x - v.col0) * v.cellW;
+      const int y = T + (cell.y - v.row0) * v.cellH;
+      c.Rectangle(x, y, x + v.cellW, y + v.cellH);
+    }
+  }
+  for (int k = 1; k <= WordCount; ++k) {
+    // The last two characters of the right-aligned number.
+    const std::string& number = Form1->Grid1.Cells(0, k - 1);
+    const std::string two = NumberInCell(number);
+    c.TextOut(L + (WordX[k] - v.col0) * v.cellW + 3, T + (WordY[k] - v.row0) * v.cellH + 1, two);
+  }
+}
+
 }  // namespace
 
 void ReadPrinterResolution() {
@@ -182,30 +212,7 @@ void PrintCrossword() {
   c.Brush.Color = clWhite;
   c.TextOut(2 * L, Nearest(PrinterDpiY * 0.2), title);
 
-  c.Brush.Color = PrintFieldColor;
-  c.Rectangle(L, T, R, B);
-
-  c.SetFontSize(8);
-  // Numbers shrink with the cells they stand in.
-  if (v.scale < 1) c.Font.Height = std::max(1, static_cast<int>(c.Font.Height * v.scale));
-  c.Brush.Color = clWhite;
-  c.Font.Color = clMaroon;
-  // Every cell of every word as a white box of its own, so neighbouring
-  // cells show two outline lines and a crossing cell is drawn twice.
-  for (int k = 1; k <= WordCount; ++k) {
-    for (int i = 0; i < WordLen[k]; ++i) {
-      const WordCell cell = CellOfWord(k, i);
-      const int x = L + (cell.x - v.col0) * v.cellW;
-      const int y = T + (cell.y - v.row0) * v.cellH;
-      c.Rectangle(x, y, x + v.cellW, y + v.cellH);
-    }
-  }
-  for (int k = 1; k <= WordCount; ++k) {
-    // The last two characters of the right-aligned number.
-    const std::string& number = Form1->Grid1.Cells(0, k - 1);
-    const std::string two = NumberInCell(number);
-    c.TextOut(L + (WordX[k] - v.col0) * v.cellW + 3, T + (WordY[k] - v.row0) * v.cellH + 1, two);
-  }
+  PrintGrid(c, v, L, T, R, B);
   c.SetFontSize(8);
 
   const Word LH = Nearest(PrinterDpiY / 6.5);
@@ -249,10 +256,7 @@ void PrintCrossword() {
 }
 
 void PrintWithDialog() {
-  if (Form1->Grid1.Cells(1, 0).empty()) {
-    MessageDlg(RU("Кроссворд не готов"), mtInformation, mbOK);
-    return;
-  }
+  if (RefusedWithoutCrossword()) return;
   if (!Form1->PrintDialog1.Execute()) return;
   PrintCrossword();
 }

@@ -65,9 +65,9 @@ void LoadSettings() {
 
   // A file shorter than its fixed records sets what it holds; the rest keep
   // their defaults and the dictionary name is not touched.
-  // The score runs from 0 to 999 and its box holds three digits: a larger
-  // value (a damaged or hand-made file) counts as the highest score.
-  if (records > 0) Score = std::min<Word>(rec(0), 999);
+  // The score runs from 0 to kMaxScore: a larger value (a damaged or
+  // hand-made file) counts as the highest score.
+  if (records > 0) Score = std::min<Word>(rec(0), kMaxScore);
   if (records > 1) PictureNo = low(1);
   if (records > 3) MaxFillTries = low(3);
   if (records > 4) MinCells = low(4);

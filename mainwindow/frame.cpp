@@ -14,6 +14,7 @@
 #include "mainwindow/mouseedit.h"
 #include "mainwindow/reklama.h"
 #include "face/selection.h"
+#include "face/steps.h"
 #include "mainwindow/solving.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
@@ -90,13 +91,13 @@ void TForm1::FormResize() {
   const int w = ClientWidth(), h = ClientHeight();
   const int m = std::min(h - 113, w - 177);
   CellSize = 16;
-  int n = m / 16;
+  int n = CellAt(m);
   if (n % 2 == 0) n -= 1;
   if (n < 19) return;
   // The cell planes and the slot analysis allow at most 61 cells a side; a
   // larger window keeps a field of 61 and gives the rest to the word list.
   n = std::min(n, 61);
-  Paint.SetHeight(n * 16);
+  Paint.SetHeight(CellPixel(n));
   Paint.SetWidth(Paint.Height());
   const int x = Paint.Left() + Paint.Width();
   Bevel1.SetWidth(Paint.Height() + 4);
@@ -161,8 +162,6 @@ void TForm1::SpeedButton13Click() {
 }
 
 void TForm1::SpeedButton12Click() {
-  Panel2.Hide();
-  Panel1.Show();
-  HelpTopic = 0;
+  CloseSettingsPanel();
   Kaleidoscope = CheckBox2.Checked() ? 1 : 0;
 }

@@ -7,15 +7,13 @@
 #include "face/drawing.h"
 #include "mainwindow/reklama.h"
 #include "face/selection.h"
+#include "face/steps.h"
 #include "mainwindow/solving.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "shared/busy.h"
 
 namespace {
-
-// The cell under a pointer position; left of or above the field is 0.
-int CellAt(int pixel) { return pixel < 0 ? 0 : pixel / 16; }
 
 // The mouse's form of selecting word k: the list's selection runs first when
 // the row changes, then the typing state follows word k in every state, and
@@ -25,10 +23,7 @@ void SelectWordOnField(int k) {
   Form1->Grid1.SetRow(k - 1);
   ShowSelectedClue(k - 1);
   WrongMarksShown = 0;
-  TypedCount = 0;
-  TypedWord.clear();
-  CurLen = WordLen[k];
-  CurDir = WordDir[k];
+  StartTypingWord(k);
   RefreshAnswers();
   ShowAdvertForWord(k - 1);
 }
@@ -141,8 +136,7 @@ void TForm1::PaintDblClick() { MouseMode = 2; }
 
 void ToggleEraser() {
   EraserOn = EraserOn == 0 ? 1 : 0;
-  // The hint names the tool that a press would switch on.
-  Form1->SpeedButton8.SetHint(EraserOn == 0 ? RU("Ластик включить (F4)") : RU("Карандаш включить (F4)"));
+  ShowEraserHint();
 }
 
 void TForm1::SpeedButton8Click() { ToggleEraser(); }
@@ -159,7 +153,7 @@ void ClearField() {
   CurY = static_cast<std::int8_t>(FieldRows / 2);
   // A mark on the middle cell, paint only: the cell stays empty.
   f.Paint.Canvas.Brush.Color = WrongEntryColor;
-  f.Paint.Canvas.Rectangle(16 * CurX, 16 * CurY, 16 * CurX + 16, 16 * CurY + 16);
+  f.Paint.Canvas.Rectangle(CellPixel(CurX), CellPixel(CurY), CellPixel(CurX + 1), CellPixel(CurY + 1));
 }
 
 void TForm1::SpeedButton7MouseDown(TMouseButton) { ClearField(); }

@@ -1,7 +1,9 @@
 // The four secondary windows. They are created at start-up after the main
 // window and stay hidden; each is declared in its own unit: the palette
-// (colors.h), the advertisement window (reklama.h), the dictionary
-// statistics (diction.h) and the dictionary correction (diccorr.h).
+// (mainwindow/colors.h), the advertisement window (face/adwindow.h, reached
+// through mainwindow/reklama.h, which fills it), the dictionary statistics
+// (dictionary/diction.h) and the dictionary correction
+// (dictionary/diccorr.h).
 #pragma once
 #include "dictionary/diccorr.h"
 #include "dictionary/diction.h"

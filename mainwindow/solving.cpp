@@ -6,6 +6,7 @@
 #include "face/answers.h"
 #include "face/drawing.h"
 #include "face/selection.h"
+#include "face/steps.h"
 #include "mainwindow/otherforms.h"
 #include "mainwindow/reklama.h"
 #include "face/vk1u1_4.h"
@@ -47,12 +48,8 @@ int g_rowAtOpening = -1;
 
 // Puts the typing state in step with the word of the list's current row.
 void ResetTyping() {
-  int k = Form1->Grid1.Row() + 1;
   WrongMarksShown = 0;
-  TypedCount = 0;
-  TypedWord.clear();
-  CurLen = WordLen[k];
-  CurDir = WordDir[k];
+  StartTypingWord(Form1->Grid1.Row() + 1);
 }
 
 // Back to solving: the typed letters and the typing position of the selected
@@ -119,12 +116,7 @@ void TForm1::FormKeyPress(char& key) {
   const unsigned char c = static_cast<unsigned char>(key);
   if (c == 27) {
     if (Form3 && Form3->Visible()) Form3->Hide();
-    if (Panel2.Visible()) {
-      Panel2.Hide();
-      Panel1.Show();
-      HelpTopic = 0;
-      Kaleidoscope = CheckBox2.Checked() ? 1 : 0;
-    }
+    if (Panel2.Visible()) SpeedButton12Click();
     if (AnswersShown == 1) CloseSolutionView();
     Image2.Hide();
     Label2.Hide();
@@ -176,7 +168,7 @@ void CheckAnswers() {
   bool answered = WordCount > 0;
   for (int k = 1; k <= WordCount && answered; ++k) answered = !WordText[k].empty();
   if (!answered) return;
-  Score = static_cast<Word>(std::min(999, Score + WordCount / 10));
+  Score = static_cast<Word>(std::min(kMaxScore, Score + WordCount / 10));
   ShowScore();
   // The reward counts as paid once the score has risen, before the picture
   // folder is entered: without that folder each further check would pay
@@ -201,10 +193,7 @@ void TForm1::SpeedButton10Click() {
 
 void ToggleSolutionView() {
   TForm1& f = *Form1;
-  if (f.Grid1.Cells(1, 0).empty()) {
-    MessageDlg(RU("Кроссворд не готов"), mtInformation, mbOK);
-    return;
-  }
+  if (RefusedWithoutCrossword()) return;
   if (AnswersShown != 0) {
     AnswersShown = 0;
   } else {

@@ -1,6 +1,7 @@
 #include "face/vk1u1_4.h"
 
 #include "platform/text.h"
+#include "shared/um.h"
 
 // Builds the window as designed: client area 528 by 451, every control at its
 // design place; the layout rule moves them when the window is shown.
@@ -17,7 +18,7 @@ TForm1::TForm1() {
   Grid1.SetBounds(352, 8, 169, 337);
   Grid1.SetFont(FontOf("Arial", 11, clNavy));
   Grid1.SetColCount(2);
-  Grid1.SetRowCount(256);
+  Grid1.SetRowCount(kWordSlots);
   Grid1.SetDefaultRowHeight(15);
   Grid1.SetColWidth(0, 33);
   Grid1.SetColWidth(1, 33);

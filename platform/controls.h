@@ -1,6 +1,19 @@
 // Forms and controls with the roles the program's windows expect of them,
 // built on Qt Widgets. Subsystem code sees only these classes; the Qt
-// widgets behind them stay inside platform/.
+// widgets behind them stay inside platform/ (widgets.h).
+//
+// The declarations stand under the file that defines them:
+//   canvas.cpp          TCanvas, the drawing on a control's pixel buffer
+//   forms.cpp           TControl, TForm, the screen cursor
+//   windowrules.cpp     TForm's show, activation, paint and destruction
+//   paintbox.cpp        TPaintBox, the field's surface
+//   displaycontrols.cpp TLabel, TProgressBar, TPanel, TBevel, TSpeedButton
+//   inputcontrols.cpp   TEdit, TComboBox, TUpDown, TCheckBox
+//   pictures.cpp        TImage and its picture error
+//   grid.cpp            TStringGrid
+//   dialogs.cpp         the file and colour dialogs
+//   mediaplayer.cpp     TMediaPlayer and its error
+//   pagehandover.cpp    ShellOpen, the hand-over of a page to the browser
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -17,7 +30,7 @@ class QImage;
 class QTimer;
 class QRegion;
 
-// ---- Canvas ----
+// ---- Defined in canvas.cpp ----
 
 // Draws at once into a 32-bit pixel buffer, by the rules of drawingrules.h;
 // lines too are pixel-exact and never antialiased.
@@ -115,7 +128,8 @@ inline void DrawLine(TCanvas& c, int x1, int y1, int x2, int y2, TColor pen) {
   c.LineTo(x2, y2);
 }
 
-// ---- Controls ----
+// ---- Defined in forms.cpp ----
+// (TForm's show, activation, paint and destruction: windowrules.cpp)
 
 class TControl {
  public:
@@ -225,6 +239,20 @@ enum : std::uint16_t {
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftFlags : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
 
+// The screen cursor: the hourglass over every window while the program
+// works without dispatching window events (writing the export picture).
+enum TCursor { crDefault, crHourGlass };
+class TScreen {
+ public:
+  void SetCursor(TCursor c);
+  TCursor Cursor() const { return cursor_; }
+ private:
+  TCursor cursor_ = crDefault;
+};
+extern TScreen Screen;
+
+// ---- Defined in paintbox.cpp ----
+
 class TPaintBox : public TControl {
  public:
   explicit TPaintBox(TControl* parent);
@@ -238,6 +266,8 @@ class TPaintBox : public TControl {
  private:
   std::unique_ptr<QImage> buffer_;
 };
+
+// ---- Defined in displaycontrols.cpp ----
 
 class TLabel : public TControl {
  public:
@@ -291,6 +321,8 @@ class TSpeedButton : public TControl {
   void Click();
 };
 
+// ---- Defined in inputcontrols.cpp ----
+
 class TEdit : public TControl {
  public:
   explicit TEdit(TControl* parent);
@@ -338,6 +370,8 @@ class TCheckBox : public TControl {
   std::function<void()> OnClick;
 };
 
+// ---- Defined in pictures.cpp ----
+
 class TImage : public TControl {
  public:
   explicit TImage(TControl* parent);
@@ -360,6 +394,8 @@ class EPictureError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// ---- Defined in grid.cpp ----
 
 // A string grid of a few columns whose cells hold Windows-1251 text. It has no
 // fixed rows or columns, no lines between cells and no editing.
@@ -422,7 +458,7 @@ class TStringGrid : public TControl {
   std::vector<std::string> cells_;  // row-major
 };
 
-// ---- Dialogs, media, shell, cursor ----
+// ---- Defined in dialogs.cpp ----
 
 class TOpenDialog {
  public:
@@ -458,6 +494,8 @@ class TColorDialog {
   TForm* owner_;
 };
 
+// ---- Defined in mediaplayer.cpp ----
+
 class EMCIDeviceError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -492,6 +530,8 @@ class TMediaPlayer {
   std::unique_ptr<Impl> impl_;
 };
 
+// ---- Defined in pagehandover.cpp ----
+
 // Opens a page or a file in the default browser; the result is not examined.
 void ShellOpen(std::string_view path);
 // While one lives, a page already handed over is not handed over again: one
@@ -504,15 +544,3 @@ class OnePagePerSelection {
   OnePagePerSelection(const OnePagePerSelection&) = delete;
   OnePagePerSelection& operator=(const OnePagePerSelection&) = delete;
 };
-
-// The screen cursor: the hourglass over every window while the program
-// works without dispatching window events (writing the export picture).
-enum TCursor { crDefault, crHourGlass };
-class TScreen {
- public:
-  void SetCursor(TCursor c);
-  TCursor Cursor() const { return cursor_; }
- private:
-  TCursor cursor_ = crDefault;
-};
-extern TScreen Screen;

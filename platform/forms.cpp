@@ -4,33 +4,13 @@
 #include "platform/controls.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QtGui/qguiapplication_platform.h>
-#include <cstdlib>
-#include <cstring>
-#include <xcb/xcb.h>
 
 #include "platform/eventloop.h"
 #include "platform/qtbridge.h"
 #include "platform/text.h"
 #include "platform/widgets.h"
-
-// The program's connection to the X server; none on another platform.
-static xcb_connection_t* X11Connection() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
-
-// The X server's atom of a name, or none when the server does not answer.
-static xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* r =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-  std::free(r);
-  return a;
-}
+#include "platform/x11.h"
 
 // Qt gives a window with an empty title the program's name instead, on the
 // window system's side; an empty caption must stay empty there too.

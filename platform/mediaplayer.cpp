@@ -122,6 +122,9 @@ class ClipWindow : public QWidget {
 }  // namespace
 
 struct TMediaPlayer::Impl {
+  // Waits, bounded, until the player has opened the clip whole or failed.
+  void WaitForClip();
+
   QMediaPlayer* player = nullptr;
   QAudioOutput* audio = nullptr;
   ClipWindow* video = nullptr;
@@ -197,7 +200,42 @@ bool IsMpegFile(std::FILE* f) {
          (head[3] == 0xBA || head[3] == 0xB3);
 }
 
+// Whether the file opens and, for a wave file or a clip, is one.
+bool OpensAsItsKind(const std::string& host, const QFileInfo& file, bool clip) {
+  std::FILE* f = std::fopen(host.c_str(), "rb");
+  bool ok = f != nullptr;
+  if (ok && file.suffix().toLower() == "wav") ok = IsWaveFile(f);
+  else if (ok && clip) ok = IsMpegFile(f);
+  if (f) std::fclose(f);
+  return ok;
+}
+
 }  // namespace
+
+// A clip is opened whole before Open returns, so that one the decoders
+// cannot read raises the error there, as a missing file does. The wait is
+// bounded and takes no input: no command can start inside it.
+void TMediaPlayer::Impl::WaitForClip() {
+  QEventLoop wait;
+  QTimer limit;
+  limit.setSingleShot(true);
+  auto settled = [this] {
+    const auto s = player->mediaStatus();
+    return player->error() != QMediaPlayer::NoError ||
+           (s != QMediaPlayer::NoMedia && s != QMediaPlayer::LoadingMedia);
+  };
+  QObject::connect(player, &QMediaPlayer::mediaStatusChanged, &wait, [&] {
+    if (settled()) wait.quit();
+  });
+  QObject::connect(player, &QMediaPlayer::errorOccurred, &wait, [&] { wait.quit(); });
+  QObject::connect(&limit, &QTimer::timeout, &wait, [&] { wait.quit(); });
+  if (!settled()) {
+    limit.start(5000);
+    opening = true;
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    opening = false;
+  }
+}
 
 // The multimedia system picks the device by the file's extension, and the
 // device refuses at once a file that is not of its kind. So a wave or MPEG
@@ -208,12 +246,7 @@ void TMediaPlayer::Open() {
   const std::string host = Cp1251ToUtf8(FileName);
   const QFileInfo file(QString::fromStdString(host));
   const bool clip = IsClip(file.fileName());
-  std::FILE* f = std::fopen(host.c_str(), "rb");
-  bool ok = f != nullptr;
-  if (ok && file.suffix().toLower() == "wav") ok = IsWaveFile(f);
-  else if (ok && clip) ok = IsMpegFile(f);
-  if (f) std::fclose(f);
-  if (!ok) throw EMCIDeviceError(kCannotPlay);
+  if (!OpensAsItsKind(host, file, clip)) throw EMCIDeviceError(kCannotPlay);
   LastOpened = FileName;
   const QString path = file.absoluteFilePath();
   impl_->clip = clip;
@@ -261,29 +294,7 @@ void TMediaPlayer::Open() {
   impl_->player->setSource(QUrl::fromLocalFile(path));
   impl_->opening = false;
   if (!impl_->clip) return;
-
-  // A clip is opened whole before Open returns, so that one the decoders
-  // cannot read raises the error here, as a missing file does. The wait is
-  // bounded and takes no input: no command can start inside it.
-  QEventLoop wait;
-  QTimer limit;
-  limit.setSingleShot(true);
-  auto settled = [this] {
-    const auto s = impl_->player->mediaStatus();
-    return impl_->player->error() != QMediaPlayer::NoError ||
-           (s != QMediaPlayer::NoMedia && s != QMediaPlayer::LoadingMedia);
-  };
-  QObject::connect(impl_->player, &QMediaPlayer::mediaStatusChanged, &wait, [&] {
-    if (settled()) wait.quit();
-  });
-  QObject::connect(impl_->player, &QMediaPlayer::errorOccurred, &wait, [&] { wait.quit(); });
-  QObject::connect(&limit, &QTimer::timeout, &wait, [&] { wait.quit(); });
-  if (!settled()) {
-    limit.start(5000);
-    impl_->opening = true;
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
-    impl_->opening = false;
-  }
+  impl_->WaitForClip();
   if (impl_->player->error() != QMediaPlayer::NoError ||
       impl_->player->mediaStatus() == QMediaPlayer::InvalidMedia) {
     impl_->player->setSource(QUrl());

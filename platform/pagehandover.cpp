@@ -10,35 +10,24 @@
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
-#include <cstring>
 #include <set>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include "platform/controls.h"
 #include "platform/text.h"
+#include "platform/x11.h"
 
 namespace {
-
-xcb_connection_t* XConnection() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
 
 // The window ids of a property of the root window holding windows
 // (_NET_CLIENT_LIST, _NET_ACTIVE_WINDOW); empty without a window manager
 // that keeps it.
 std::vector<std::uint32_t> RootWindows(const char* name) {
   std::vector<std::uint32_t> ids;
-  xcb_connection_t* c = XConnection();
+  xcb_connection_t* c = X11Connection();
   if (!c) return ids;
-  xcb_intern_atom_reply_t* a =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
-  std::free(a);
+  const xcb_atom_t atom = InternAtom(c, name, true);
   if (atom == XCB_ATOM_NONE) return ids;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   xcb_get_property_reply_t* r =

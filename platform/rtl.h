@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/safesave.h"
+
 // A failed file operation. The message is the fixed English text of the
 // error code, as the standard error box shows it.
 class EInOutError : public std::runtime_error {
@@ -32,16 +34,6 @@ std::string GetCurrentDir();
 // The current folder as the host names it (UTF-8), empty when it cannot be
 // read; for telling a folder that Windows-1251 cannot name.
 std::string GetCurrentDirHost();
-
-// What a replacing write keeps from its open to its close (rtl.cpp).
-struct ReplacingWrite {
-  std::string tmpName;       // the temporary file beside the file, where the folder takes new files
-  std::string replaced;      // the file it replaces (a link's target)
-  std::string inPlace;       // the file the bytes go over at the close, where the folder takes none
-  char* gathered = nullptr;  // the new bytes of a write in place, gathered in memory
-  std::size_t gatheredSize = 0;
-  int refused = 0;           // why the folder took no temporary file
-};
 
 // A file of fixed-size records (1, 2 or 4096 bytes), opened, used and closed
 // within one routine. The file name is Windows-1251 text relative to the
@@ -112,30 +104,6 @@ class TextFile {
   std::FILE* f_ = nullptr;
   bool replace_ = false;
 };
-
-// The lock of the start folder (the current folder), which one copy of the
-// program holds at a time: two in one folder would write the same files.
-// The system releases it when the process ends, however it ends.
-enum class StartFolderLock { Taken, HeldByAnother };
-StartFolderLock LockStartFolder();
-void UnlockStartFolder();
-
-// A backup that the start left in the state folder (host paths, UTF-8):
-// the file cannot be reached now, or it holds something that the cut-off
-// save cannot have left, so it was put there since.
-struct KeptBackup {
-  std::string file, backup;
-  bool unreachable;
-};
-
-// Run at start, before any file is read, with the start folder's lock
-// held: removes what cut-off saves left in the start folder and the folders
-// in it (temporary files no save writes any more), and puts the old bytes
-// back into every file that a save was writing over when the program ended
-// in the middle of it, where the file holds what that save could have left
-// and no copy of the program runs in the backup's start folder. Returns the
-// backups it kept.
-std::vector<KeptBackup> RestoreUnfinishedSaves();
 
 // The existence test: the file counts as present when it can be opened for
 // reading and closed again; the failure is collected, not raised.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "shared/um.h"
+
 namespace {
 
 // The alphabet in code order: the symbol at index i has the code i + 1.
@@ -63,4 +65,13 @@ char AnswerLetter(char c) {
 
 void FoldAnswer(std::string& answer) {
   for (char& c : answer) c = AnswerLetter(c);
+}
+
+void WriteCodedWord() {
+  // One write for the whole entry: the bytes are the same as one a character.
+  std::uint8_t out[256];
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < WordBuf.size(); ++i) out[n++] = EncodeChar(WordBuf[i]);
+  out[n++] = kEndCode;
+  DataFile.BlockWrite(out, static_cast<int>(n));
 }

@@ -12,6 +12,23 @@ std::uint8_t EncodeChar(char c);
 // The character of a code, or -1 when the code is no symbol's (it then
 // repeats the character decoded before it).
 int DecodeCode(std::uint8_t code);
+// Reads the codes of a file's text one by one. A code that is no symbol's
+// (the outside code, which the writer gives every character outside the
+// alphabet, among them) reads as the character read before it, repeated;
+// before any character it reads as nothing. One reader serves a whole file,
+// so a repeat at the start of an entry repeats the last character of the
+// entry before.
+class CodeReader {
+ public:
+  // The character of `code`, or -1 when it adds none.
+  int Read(std::uint8_t code) {
+    const int c = DecodeCode(code);
+    if (c >= 0) previous_ = c;
+    return previous_;
+  }
+ private:
+  int previous_ = -1;
+};
 // Writes ё and Ё as е and Е, the way the dictionaries spell them: the code
 // has no symbol of its own for them.
 void FoldYo(std::string& text);
@@ -24,3 +41,5 @@ char SmallLetter(char c);
 // window stores its answers so and finds them so.
 char AnswerLetter(char c);
 void FoldAnswer(std::string& answer);
+// Writes WordBuf to DataFile in the code, closed by the end code.
+void WriteCodedWord();

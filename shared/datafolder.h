@@ -21,10 +21,17 @@ std::string_view NameInDataFolder(std::string_view path);
 // data folder (the name rule of the dialogs keeps no more).
 constexpr std::size_t kFileNameLimit = 16;
 
+// The name kept from a path that a file dialog returns, cut to
+// kFileNameLimit characters.
+std::string NameFromDialogPath(std::string_view path);
+
 // Refuses, with a message that gives the limit, a path of the data folder
 // whose name behind the folder is longer than kFileNameLimit: such a name
-// would be cut, and the cut name would read or write a file the user did not
-// choose. `whose` opens the message ("Имя словаря "), `tail` closes it.
-// The save dialogs then open again with the refused name, for the user to
-// shorten it, as after a declined overwrite.
-bool RefusedNameOverLimit(std::string_view path, std::string_view whose, std::string_view tail);
+// would be cut, and the cut name would load no file or another one, or a
+// file would be written under a name the user did not give. Nothing is
+// read or written before the refusal. A dictionary's message says that the
+// limit counts the ending .dct in. The save dialogs then open again with
+// the refused name, for the user to shorten it, as after a declined
+// overwrite.
+enum class NamedFile { kDictionary, kCrossword };
+bool RefusedTooLongName(std::string_view path, NamedFile kind);

@@ -65,6 +65,9 @@ constexpr int kWordSlots = 256;
 // The most words a built crossword has: a pattern with more is generated
 // anew, and a minimum above it can never be met.
 constexpr int kMaxWords = 128;
+// The longest word a crossword takes: a build refuses a pattern with a
+// longer slot, and the statistics count the answers up to this length.
+constexpr int kLongestWord = 19;
 // The list has 256 rows while no table stands, and row 255 names word 256:
 // one slot more than the table uses, so that such a row reads and writes
 // inside the arrays.
@@ -96,6 +99,8 @@ extern Byte HasCrossword;
 extern Byte AnswersShown;
 extern Byte Rewarded;
 extern Word Score;
+// The score's box holds three digits.
+constexpr int kMaxScore = 999;
 extern Byte PictureNo;
 extern std::int8_t CurX, CurY;
 extern Byte CurLen, CurDir;

@@ -18,7 +18,6 @@
 #include <QVideoSink>
 #include <memory>
 #include <random>
-#include <xcb/xcb.h>
 #include <set>
 
 #include "face/helpsound.h"
@@ -26,6 +25,7 @@
 #include "mainwindow/program.h"
 #include "mainwindow/reklama.h"
 #include "face/vk1u1_4.h"
+#include "platform/x11.h"
 #include "shared/um.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/support.h"
@@ -106,8 +106,7 @@ class AdvertsTest : public ::testing::Test {
 QRect ScreenRect(QWidget* w) {
   Settle();
   if (!OnX11()) return w->geometry();
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11->connection();
+  xcb_connection_t* c = X11Connection();
   const auto win = static_cast<xcb_window_t>(w->winId());
   xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, win), nullptr);
   if (!g) return {};
@@ -128,19 +127,16 @@ void PressCloseBox(QWidget* w) {
     w->close();
     return;
   }
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11->connection();
-  const char name[] = "_NET_CLOSE_WINDOW";
-  xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-  ASSERT_NE(a, nullptr);
+  xcb_connection_t* c = X11Connection();
+  const xcb_atom_t close = InternAtom(c, "_NET_CLOSE_WINDOW");
+  ASSERT_NE(close, xcb_atom_t(XCB_ATOM_NONE));
   xcb_client_message_event_t ev{};
   ev.response_type = XCB_CLIENT_MESSAGE;
   ev.format = 32;
   ev.window = static_cast<xcb_window_t>(w->winId());
-  ev.type = a->atom;
+  ev.type = close;
   ev.data.data32[0] = XCB_CURRENT_TIME;
   ev.data.data32[1] = 2;  // from a pager or a task bar: honoured at once
-  std::free(a);
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&ev));

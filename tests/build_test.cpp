@@ -39,11 +39,7 @@ class BuildTest : public ::testing::Test {
     PatternModified = 0;
     Filling = 0;
     PatternSeed = 4242;
-    FieldColor = RGBColor(230, 230, 230);
-    WordCellColor = clWhite;
-    FoundWordColor = RGBColor(200, 240, 200);
-    FittingWordColor = RGBColor(255, 235, 160);
-    WrongEntryColor = RGBColor(255, 190, 190);
+    UseFieldColours();
   }
   void TearDown() override { PatternSeed = 0; }
   std::string Sound() const { return U(Form1->MediaPlayer1.LastOpened); }
@@ -105,12 +101,14 @@ TEST_F(BuildTest, CompleteBuild) {
 //   19 cells, minimum 4, seed 2662: the pattern of seed 2662 has the words
 //     but fails the rule on the centre cell; seed 2663 is taken, and 16 of
 //     its cells lie in no word and are removed;
-//   61 cells (a maximised window) with the shipped settings: the pattern of
-//     the centred square, filled completely.
+//   61 cells (a maximised window), minimum 28 and 40 tries (the shipped
+//     settings when the table was computed, written out so that a change
+//     of the shipped defaults leaves the table alone): the pattern of the
+//     centred square, filled completely.
 TEST_F(BuildTest, FixedSeedsBuildTheModelsPatterns) {
   struct Case { int field, minimum, tries; std::uint32_t seed; PatternSummary pattern; bool complete; } cases[] = {
       {19, 4, 64, 2662, {22, 133, 0x73939ab810ac6fc8ull}, false},
-      {61, kDefaultMinCells, kDefaultMaxFillTries, 1000, {80, 436, 0x3972189ed1978c49ull}, true},
+      {61, 28, 40, 1000, {80, 436, 0x3972189ed1978c49ull}, true},
   };
   for (const auto& c : cases) {
     Form1->Paint.SetBounds(8, 8, 16 * c.field, 16 * c.field);

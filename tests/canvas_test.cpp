@@ -50,10 +50,10 @@ QImage Expected(int x1, int y1, int x2, int y2, bool xorMode) {
   return img;
 }
 
-// The first pixel where two pictures differ, or "".
+// The first pixel where two pictures of one size differ, or "".
 std::string FirstDifference(const QImage& got, const QImage& want) {
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
+  for (int y = 0; y < got.height(); ++y)
+    for (int x = 0; x < got.width(); ++x)
       if ((got.pixel(x, y) & 0xFFFFFF) != (want.pixel(x, y) & 0xFFFFFF)) {
         char s[96];
         std::snprintf(s, sizeof s, "(%d, %d): %06X, expected %06X", x, y, got.pixel(x, y) & 0xFFFFFF,
@@ -62,6 +62,40 @@ std::string FirstDifference(const QImage& got, const QImage& want) {
       }
   return "";
 }
+
+// Two canvases on two copies of the same background, their pen and brush
+// set alike: one draws a picture step by step, the other with the routine
+// under test. The test then compares the boxes they tell as drawn, how
+// often they told of a change, and their pixels.
+struct CanvasPair {
+  CanvasPair(int width, int height, bool xorMode) {
+    for (QImage* img : {&want, &got}) {
+      *img = QImage(width, height, QImage::Format_RGB32);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) img->setPixel(x, y, Background(x, y));
+    }
+    stepwise.Attach(&want, [this] { ++toldStepwise; });
+    combined.Attach(&got, [this] { ++toldCombined; });
+    for (TCanvas* canvas : {&stepwise, &combined}) {
+      canvas->Pen.Mode = xorMode ? pmXor : pmCopy;
+      canvas->Pen.Color = kPen;
+      canvas->Brush.Color = kBrush;
+    }
+  }
+  ~CanvasPair() {
+    stepwise.Attach(nullptr, nullptr);
+    combined.Attach(nullptr, nullptr);
+  }
+  void ExpectSameBoxAndTold() const {
+    const TCanvas::Box a = stepwise.Drawn(), b = combined.Drawn();
+    EXPECT_EQ(std::vector<int>({b.x1, b.y1, b.x2, b.y2}), std::vector<int>({a.x1, a.y1, a.x2, a.y2}));
+    EXPECT_EQ(toldCombined, toldStepwise);
+  }
+  void ExpectSamePixels() const { EXPECT_EQ(FirstDifference(got, want), "") << "against the picture drawn step by step"; }
+  QImage want, got;
+  TCanvas stepwise, combined;
+  int toldStepwise = 0, toldCombined = 0;
+};
 
 TEST(CanvasTest, RectangleDrawsItsOutlineAndInsideExactly) {
   struct Case {
@@ -207,24 +241,10 @@ TEST(CanvasTest, RuledBoxDrawsWhatItsBoxAndLinesDraw) {
       {"exclusive-or", 40, 32, 8, 4, 5, true},
       {"no step", 30, 20, 0, 3, 3, false},
   };
-  auto fresh = [&] {
-    QImage img(kBW, kBH, QImage::Format_RGB32);
-    for (int y = 0; y < kBH; ++y)
-      for (int x = 0; x < kBW; ++x) img.setPixel(x, y, Background(x, y));
-    return img;
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QImage want = fresh(), got = fresh();
-    TCanvas straight, ruled;
-    int toldStraight = 0, toldRuled = 0;
-    straight.Attach(&want, [&] { ++toldStraight; });
-    ruled.Attach(&got, [&] { ++toldRuled; });
-    for (TCanvas* canvas : {&straight, &ruled}) {
-      canvas->Pen.Mode = c.xorMode ? pmXor : pmCopy;
-      canvas->Pen.Color = kPen;
-      canvas->Brush.Color = kBrush;
-    }
+    CanvasPair pair(kBW, kBH, c.xorMode);
+    TCanvas &straight = pair.stepwise, &ruled = pair.combined;
     straight.Pen.Color = kBrush;
     straight.Rectangle(0, 0, c.width, c.height);
     straight.Pen.Color = kPen;
@@ -239,25 +259,13 @@ TEST(CanvasTest, RuledBoxDrawsWhatItsBoxAndLinesDraw) {
     ruled.RuledBox(c.width, c.height, c.step, c.rows, c.cols);
     EXPECT_EQ(ruled.Pen.Color, kPen);
     EXPECT_EQ(ruled.Brush.Color, kBrush);
-    const TCanvas::Box a = straight.Drawn(), b = ruled.Drawn();
-    EXPECT_EQ(std::vector<int>({b.x1, b.y1, b.x2, b.y2}), std::vector<int>({a.x1, a.y1, a.x2, a.y2}));
-    EXPECT_EQ(toldRuled, toldStraight);
+    pair.ExpectSameBoxAndTold();
     for (TCanvas* canvas : {&straight, &ruled}) {
       canvas->Pen.Mode = pmCopy;
       canvas->Pen.Color = 0x00654321;
       canvas->LineTo(kBW - 1, 3);
     }
-    for (int y = 0; y < kBH; ++y) {
-      for (int x = 0; x < kBW; ++x) {
-        if ((got.pixel(x, y) & 0xFFFFFF) == (want.pixel(x, y) & 0xFFFFFF)) continue;
-        ADD_FAILURE() << "(" << x << ", " << y << "): " << std::hex << (got.pixel(x, y) & 0xFFFFFF)
-                      << ", drawn line by line " << (want.pixel(x, y) & 0xFFFFFF);
-        y = kBH;
-        break;
-      }
-    }
-    straight.Attach(nullptr, nullptr);
-    ruled.Attach(nullptr, nullptr);
+    pair.ExpectSamePixels();
   }
 }
 
@@ -286,44 +294,18 @@ TEST(CanvasTest, CellBoxesDrawWhatEachBoxDraws) {
       {"exclusive-or across", 2, 3, 8, 4, 1, true},
       {"exclusive-or down", 2, 3, 8, 1, 3, true},
   };
-  auto fresh = [&] {
-    QImage img(kBW, kBH, QImage::Format_RGB32);
-    for (int y = 0; y < kBH; ++y)
-      for (int x = 0; x < kBW; ++x) img.setPixel(x, y, Background(x, y));
-    return img;
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QImage want = fresh(), got = fresh();
-    TCanvas each, boxes;
-    int toldEach = 0, toldBoxes = 0;
-    each.Attach(&want, [&] { ++toldEach; });
-    boxes.Attach(&got, [&] { ++toldBoxes; });
-    for (TCanvas* canvas : {&each, &boxes}) {
-      canvas->Pen.Mode = c.xorMode ? pmXor : pmCopy;
-      canvas->Pen.Color = kPen;
-      canvas->Brush.Color = kBrush;
-    }
+    CanvasPair pair(kBW, kBH, c.xorMode);
+    TCanvas &each = pair.stepwise, &boxes = pair.combined;
     for (int j = 0; j < c.down; ++j)
       for (int i = 0; i < c.across; ++i) {
         const int x = c.x + c.side * i, y = c.y + c.side * j;
         each.Rectangle(x, y, x + c.side + 1, y + c.side + 1);
       }
     boxes.CellBoxes(c.x, c.y, c.side, c.across, c.down);
-    const TCanvas::Box a = each.Drawn(), b = boxes.Drawn();
-    EXPECT_EQ(std::vector<int>({b.x1, b.y1, b.x2, b.y2}), std::vector<int>({a.x1, a.y1, a.x2, a.y2}));
-    EXPECT_EQ(toldBoxes, toldEach);
-    for (int y = 0; y < kBH; ++y) {
-      for (int x = 0; x < kBW; ++x) {
-        if ((got.pixel(x, y) & 0xFFFFFF) == (want.pixel(x, y) & 0xFFFFFF)) continue;
-        ADD_FAILURE() << "(" << x << ", " << y << "): " << std::hex << (got.pixel(x, y) & 0xFFFFFF)
-                      << ", drawn box by box " << (want.pixel(x, y) & 0xFFFFFF);
-        y = kBH;
-        break;
-      }
-    }
-    each.Attach(nullptr, nullptr);
-    boxes.Attach(nullptr, nullptr);
+    pair.ExpectSameBoxAndTold();
+    pair.ExpectSamePixels();
   }
 }
 

@@ -13,10 +13,11 @@
 
 #include "construction/slots.h"
 #include "shared/charcode.h"
-#include "dictionary/choose.h"
+#include "shared/datafolder.h"
 #include "files/crosswordfile.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -101,8 +102,7 @@ class CrosswordFileTest : public ::testing::Test {
     Form1->MediaPlayer1.PlayCount = 0;
     EraserOn = 1;
     Form1->SetCaption("Velkor");
-    FieldColor = RGBColor(230, 230, 230);
-    WordCellColor = clWhite;
+    UseFieldColours();
   }
   // Loads data/<name>, pressing OK in each message box; returns their texts.
   std::vector<std::string> Load(const std::string& name) {
@@ -212,7 +212,7 @@ TEST_F(CrosswordFileTest, SaveThenLoadRestoresTheCrossword) {
   // The screen shows the word cells in the word-cell colour.
   ShowMainWindow();
   Settle();
-  EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), 16 * 2 + 8, 16 * 3 + 14), WordCellColor);
+  EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), 16 * 2 + 8, InCell(3)), WordCellColor);
   EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), 16 * 2 + 8, 16 * 2 + 8), FieldColor);
 }
 

@@ -160,7 +160,7 @@ TEST_F(ExportTest, FieldShowsWhatItShowedBefore) {
   WordInput[2] = W("кн");  // книга, across in row 2, two letters typed
   RepaintAll();
   Settle();
-  auto shown = [](int x, int y) { return ScreenPixel(Form1->Paint.Widget(), 16 * x + 14, 16 * y + 14); };
+  auto shown = [](int x, int y) { return ScreenPixel(Form1->Paint.Widget(), InCell(x), InCell(y)); };
   const TColor typed = shown(1, 2), selected = shown(2, 0), empty = shown(3, 2);
   ASSERT_EQ(empty, WordCellColor);
   ASSERT_NE(typed, WordCellColor);     // the letters typed

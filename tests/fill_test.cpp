@@ -761,10 +761,7 @@ TEST_F(FillTest, WindowPaintsDuringAndAfterAFill) {
 TEST_F(FillTest, NotedPaintingsShowWhatPaintingEveryStepAtOnceShows) {
   Form1->Show();
   Settle();
-  FieldColor = RGBColor(230, 230, 230);
-  WordCellColor = clWhite;
-  FoundWordColor = RGBColor(200, 240, 200);
-  FittingWordColor = RGBColor(255, 235, 160);
+  UseFieldColours();
   QWidget* w = Form1->Paint.Widget();
   TCanvas& canvas = Form1->Paint.Canvas;
   struct Run {

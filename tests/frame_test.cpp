@@ -121,7 +121,7 @@ TEST_F(FrameTest, FieldKeepsItsCrosswordWhenTheWindowIsResized) {
   Settle();
   QWidget* box = Form1->Paint.Widget();
   auto cell = [&](const QImage& shown, int x, int y) {
-    const QRgb p = shown.pixel(16 * x + 14, 16 * y + 14);
+    const QRgb p = shown.pixel(InCell(x), InCell(y));
     return static_cast<TColor>(RGBColor(qRed(p), qGreen(p), qBlue(p)));
   };
   ASSERT_EQ(cell(OnScreen(box), 1, 2), WordCellColor);

@@ -48,7 +48,7 @@ class GenerateTest : public ::testing::Test {
   void SetUp() override {
     Filling = 0;
     PatternSeed = 0;
-    FieldColor = RGBColor(230, 230, 230);
+    UseFieldColours();
     WordCellColor = RGBColor(250, 250, 210);
   }
   void TearDown() override {
@@ -358,7 +358,7 @@ TEST_F(GenerateTest, LatticeTemplate) {
       }
     // Drawn: line cells in the word colour, the holes in the field colour.
     TCanvas& canvas = Form1->Paint.Canvas;
-    EXPECT_EQ(canvas.Pixel(16 * (1 - p) + 14, 16 * p + 14), WordCellColor) << what;
+    EXPECT_EQ(canvas.Pixel(InCell(1 - p), InCell(p)), WordCellColor) << what;
     EXPECT_EQ(canvas.Pixel(16 * (1 - p) + 8, 16 * (1 - p) + 8), FieldColor) << what;
   }
 }

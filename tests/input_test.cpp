@@ -271,9 +271,7 @@ class ClickTest : public ::testing::Test {
     AnswersShown = 0;
     TypedCount = 0;
     TypedWord.clear();
-    WordCellColor = clWhite;
-    FoundWordColor = RGBColor(200, 240, 200);
-    FieldColor = RGBColor(230, 230, 230);
+    UseFieldColours();
     Form1->Grid1.SetRow(0);
     RepaintAll();
     Settle();
@@ -327,7 +325,7 @@ TEST_F(ClickTest, ReleaseAnywhereClicksThePressedRow) {
         EXPECT_TRUE(WordInput[k].empty()) << k;
       }
     // The letter's cell shows the typed colour on screen.
-    EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), 16 * WordX[7] + 14, 16 * WordY[7] + 14) & 0xFFFFFF, 0xC8F0C8u);
+    EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), InCell(WordX[7]), InCell(WordY[7])) & 0xFFFFFF, 0xC8F0C8u);
   }
   // A press past the last row selects nothing, and its release clicks
   // nothing, also after a press on a row whose release went elsewhere (to a

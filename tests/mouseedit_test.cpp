@@ -43,10 +43,8 @@ class MouseEditTest : public ::testing::Test {
     Form1->Panel2.Hide();
     Form1->Panel1.Show();
     Form1->Grid1.SetFocus();
-    FieldColor = RGBColor(230, 230, 230);
+    UseFieldColours();
     WordCellColor = RGBColor(250, 250, 210);
-    FoundWordColor = RGBColor(200, 240, 200);
-    WrongEntryColor = RGBColor(255, 190, 190);
     Filling = 0;
     PenDown = CellsDrawn = CellsErased = 0;
     EraserOn = 0;
@@ -83,7 +81,7 @@ class MouseEditTest : public ::testing::Test {
     return ShownCell(c, r);
   }
   static TColor Shown(int x, int y) { return ScreenPixel(Box(), x, y); }
-  static TColor ShownCell(int c, int r) { return Shown(16 * c + 14, 16 * r + 14); }
+  static TColor ShownCell(int c, int r) { return Shown(InCell(c), InCell(r)); }
   static QString Hint8() { return Form1->SpeedButton8.Widget()->toolTip(); }
 };
 

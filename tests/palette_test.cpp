@@ -218,7 +218,7 @@ TEST_F(PaletteTest, NewFieldColourShowsAtTheNextRepaint) {
   Settle();
   EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), x, y), RGBColor(0x20, 0x40, 0x60));
   // The words keep their own colour (книга, not the selected word).
-  EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), 16 * 1 + 14, 16 * 2 + 14), WordCellColor);
+  EXPECT_EQ(ScreenPixel(Form1->Paint.Widget(), InCell(1), InCell(2)), WordCellColor);
 }
 
 TEST_F(PaletteTest, ColoursButtonShowsTheWindowAsLastSet) {

@@ -26,7 +26,7 @@
 
 namespace {
 
-TColor ShownCell(int x, int y) { return ScreenPixel(Form1->Paint.Widget(), 16 * x + 14, 16 * y + 14); }
+TColor ShownCell(int x, int y) { return ScreenPixel(Form1->Paint.Widget(), InCell(x), InCell(y)); }
 
 // Shows a window of the program and waits until the window system has made
 // it the active one.
@@ -89,7 +89,7 @@ TEST(Screen, AnswerCheckPauseShowsItsMarks) {
     return QImage(shot);
   };
   const QPoint field = Form1->Paint.Widget()->mapTo(Form1->Widget(), QPoint(0, 0));
-  const QPoint wrongCell = field + QPoint(16 * 0 + 14, 16 * 1 + 14);  // сок, second cell
+  const QPoint wrongCell = field + QPoint(InCell(0), InCell(1));  // сок, second cell
   auto colour = [](const QImage& img, QPoint p) {
     const QRgb c = img.pixel(p);
     return static_cast<TColor>(RGBColor(qRed(c), qGreen(c), qBlue(c)));
@@ -121,7 +121,7 @@ TEST(Screen, AnswerCheckPauseShowsItsMarks) {
   int pauses = 0, pictures = 0;
   Application.OnPause = [&] {
     ++pauses;
-    handlerRan = Form1->Paint.Canvas.Pixel(16 * 1 + 14, 16 * 2 + 14) == FoundWordColor;  // книга
+    handlerRan = Form1->Paint.Canvas.Pixel(InCell(1), InCell(2)) == FoundWordColor;  // книга
     // The X server shows what it was sent in its own time: a few pictures,
     // until one shows the marks.
     while (!shown && !cameraFailed && pictures < 20) {

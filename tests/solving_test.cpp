@@ -39,7 +39,7 @@ class SolvingTest : public ::testing::Test {
   TColor CellColour(int x, int y) { return ShownColour(x, y); }
   TColor ShownColour(int x, int y) {
     Settle();
-    return ScreenPixel(Form1->Paint.Widget(), 16 * x + 14, 16 * y + 14);
+    return ScreenPixel(Form1->Paint.Widget(), InCell(x), InCell(y));
   }
   void CopyPictures() {
     QDir().mkpath(QString::fromStdString(dir.Path() + "/pic"));

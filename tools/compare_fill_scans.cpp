@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     DrawEmptyField();
     int same = 0, differ = 0, complete = 0;
     for (int i = 0; i < counts[f]; ++i) {
-      const std::uint32_t seed = 1000 + 20000u * static_cast<std::uint32_t>(i);
+      const std::uint32_t seed = 1000 + kMaxPatternTries * static_cast<std::uint32_t>(i);
       for (bool build : {true, false}) {
         // Both scans from the same order; a refill keeps the pattern's
         // cells, so both refills fill the build's pattern.

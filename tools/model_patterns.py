@@ -31,6 +31,9 @@ import argparse
 import sys
 
 PLANE = 64
+# The build's bound of patterns tried from its first seed (the program's
+# kMaxPatternTries).
+PATTERN_TRIES = 20000
 
 
 class Rng:
@@ -186,7 +189,7 @@ def accepted(kind, count, field, mincells, v):
 def build(field, mincells, seed, v):
     """The pattern a build fills, from the first seed. Returns (kind, words,
     seed of the accepted pattern, cells removed) or None."""
-    for s in range(seed, seed + 20000):
+    for s in range(seed, seed + PATTERN_TRIES):
         kind, words, count, given_up = generate(field, s, v)
         if not given_up and accepted(kind, count, field, mincells, v):
             break

@@ -49,11 +49,16 @@ void MakeSmallCrossword() {
   Form1->Image2.Hide();
   Form1->Label2.Hide();
   Form1->Label1.Show();
+  UseFieldColours();
+  RepaintAll();
+}
+
+void UseFieldColours() {
   FieldColor = RGBColor(230, 230, 230);
   WordCellColor = clWhite;
   FoundWordColor = RGBColor(200, 240, 200);
+  FittingWordColor = RGBColor(255, 235, 160);
   WrongEntryColor = RGBColor(255, 190, 190);
-  RepaintAll();
 }
 
 PatternSummary SummariseField() {

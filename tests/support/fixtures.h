@@ -4,6 +4,17 @@
 #include <string>
 #include <vector>
 
+// A pixel of column or row `cell` of the field that the cell's lines and
+// its letter leave in its colour: where the tests read a cell's colour.
+inline int InCell(int cell) { return 16 * cell + 14; }
+
+// The field's colours that the tests read pixels against: the field grey,
+// word cells white, found words pale green, fitting words pale yellow,
+// wrong entries pale red. Written out here rather than taken from the
+// shipped defaults, so that a change of those leaves what the tests expect
+// alone.
+void UseFieldColours();
+
 // Empties the whole field and draws a pattern on a field of `size` cells,
 // row 0 first: '#' a pattern cell, '.' no cell, any other character a
 // pattern cell that holds this character as its letter (':' a pencil

@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <QTest>
 #include <QElapsedTimer>
-#include <QtGui/qguiapplication_platform.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,13 +24,13 @@
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
-#include <xcb/xcb.h>
 
 #include "mainwindow/otherforms.h"
 #include "mainwindow/program.h"
 #include "face/vk1u1_4.h"
 #include "shared/um.h"
 #include "platform/eventloop.h"
+#include "platform/x11.h"
 
 namespace {
 std::string g_root;
@@ -384,15 +383,8 @@ bool WindowManagerCaughtUp() {
     Settle();
     return true;
   }
-  xcb_connection_t* c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-  auto atom = [c](const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-  };
-  const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS"), extents = atom("_NET_FRAME_EXTENTS");
+  xcb_connection_t* c = X11Connection();
+  const xcb_atom_t request = InternAtom(c, "_NET_REQUEST_FRAME_EXTENTS"), extents = InternAtom(c, "_NET_FRAME_EXTENTS");
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   const xcb_window_t w = xcb_generate_id(c);
   xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
@@ -423,14 +415,12 @@ bool WindowManagerCaughtUp() {
 std::vector<unsigned> StackingOrder() {
   std::vector<unsigned> order;
   if (!OnX11() || !WindowManagerCaughtUp()) return order;
-  xcb_connection_t* c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-  const char name[] = "_NET_CLIENT_LIST_STACKING";
-  xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-  if (!a) return order;
+  xcb_connection_t* c = X11Connection();
+  const xcb_atom_t stacking = InternAtom(c, "_NET_CLIENT_LIST_STACKING");
+  if (stacking == XCB_ATOM_NONE) return order;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   xcb_get_property_reply_t* r =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, root, a->atom, XCB_ATOM_WINDOW, 0, 1024), nullptr);
-  std::free(a);
+      xcb_get_property_reply(c, xcb_get_property(c, 0, root, stacking, XCB_ATOM_WINDOW, 0, 1024), nullptr);
   if (r && r->format == 32) {
     const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
     order.assign(ids, ids + xcb_get_property_value_length(r) / 4);
