@@ -381,29 +381,12 @@ TEST_F(RtlTest, BackupsOfAFolderInUseAreLeftAlone) {
   Put("f.dat", fresh);
   dir.Write("state/velkor/unfinished-0123456789abcdef.AbCdEf", CutOffSaveBackup(RealPath(other), path, old, fresh));
   // Another copy of the program holds the other folder.
-  int up[2];
-  ASSERT_EQ(::pipe(up), 0);
-  std::fflush(nullptr);
-  const pid_t copy = ::fork();
-  if (copy == 0) {
-    ::close(up[0]);
-    if (::chdir(other.c_str()) != 0 || LockStartFolder() != StartFolderLock::Taken) ::_exit(1);
-    const char c = 'l';
-    if (::write(up[1], &c, 1) != 1) ::_exit(2);
-    ::pause();
-    ::_exit(0);
-  }
-  ::close(up[1]);
-  pollfd p{up[0], POLLIN, 0};
-  char c = 0;
-  ASSERT_TRUE(::poll(&p, 1, 20000) == 1 && ::read(up[0], &c, 1) == 1);
-  ::close(up[0]);
+  CopyRunningIn copy(other);
+  ASSERT_TRUE(copy.Locked());
   EXPECT_TRUE(RepairAsAStartWould().empty());
   EXPECT_EQ(Get("f.dat"), fresh);
   EXPECT_EQ(Backups().size(), 1);
-  ::kill(copy, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(::waitpid(copy, &status, 0), copy);
+  copy.Kill();
   EXPECT_TRUE(RepairAsAStartWould().empty());
   EXPECT_EQ(Get("f.dat"), old);
   EXPECT_TRUE(Backups().isEmpty());

@@ -8,10 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "shared/charcode.h"
 #include "mainwindow/otherforms.h"
@@ -184,43 +180,6 @@ std::map<std::string, std::string> Tree(const std::string& folder) {
   }
   return out;
 }
-
-// Holds the lock of a start folder in another process, as a copy of the
-// program that runs there; killed with SIGKILL at the end, as kill -9 would.
-class CopyRunningIn {
- public:
-  explicit CopyRunningIn(const std::string& folder) {
-    int up[2];
-    if (::pipe(up) != 0) return;
-    std::fflush(nullptr);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(up[0]);
-      if (::chdir(folder.c_str()) != 0 || LockStartFolder() != StartFolderLock::Taken) ::_exit(1);
-      const char c = 'l';
-      if (::write(up[1], &c, 1) != 1) ::_exit(2);
-      ::pause();
-      ::_exit(0);
-    }
-    ::close(up[1]);
-    pollfd p{up[0], POLLIN, 0};
-    char c = 0;
-    locked_ = ::poll(&p, 1, 20000) == 1 && ::read(up[0], &c, 1) == 1 && c == 'l';
-    ::close(up[0]);
-  }
-  ~CopyRunningIn() { Kill(); }
-  bool Locked() const { return locked_; }
-  void Kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool locked_ = false;
-};
 
 // A second start in a folder where the program runs says so, naming the
 // folder, and ends before it reads, repairs or writes any file: every file

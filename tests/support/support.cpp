@@ -23,6 +23,9 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include "mainwindow/otherforms.h"
@@ -120,6 +123,33 @@ StateFolderAt::StateFolderAt(const std::string& folder) {
 StateFolderAt::~StateFolderAt() {
   if (had_) ::setenv("XDG_STATE_HOME", saved_.c_str(), 1);
   else ::unsetenv("XDG_STATE_HOME");
+}
+
+CopyRunningIn::CopyRunningIn(const std::string& folder) {
+  int up[2];
+  if (::pipe(up) != 0) return;
+  std::fflush(nullptr);
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::close(up[0]);
+    if (::chdir(folder.c_str()) != 0 || LockStartFolder() != StartFolderLock::Taken) ::_exit(1);
+    const char c = 'l';
+    if (::write(up[1], &c, 1) != 1) ::_exit(2);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(up[1]);
+  pollfd p{up[0], POLLIN, 0};
+  char c = 0;
+  locked_ = ::poll(&p, 1, 20000) == 1 && ::read(up[0], &c, 1) == 1 && c == 'l';
+  ::close(up[0]);
+}
+
+void CopyRunningIn::Kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 FileSizeLimit::FileSizeLimit(unsigned long bytes) {

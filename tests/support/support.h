@@ -87,6 +87,19 @@ class StateFolderAt {
   bool had_;
 };
 
+// Holds the lock of a start folder in another process, as a copy of the
+// program that runs there; killed with SIGKILL at the end, as kill -9 would.
+class CopyRunningIn {
+ public:
+  explicit CopyRunningIn(const std::string& folder);
+  ~CopyRunningIn() { Kill(); }
+  bool Locked() const { return locked_; }
+  void Kill();
+ private:
+  int pid_ = -1;
+  bool locked_ = false;
+};
+
 // Lowers this process's limit on the size of a file it writes, so that a
 // save fails when its bytes go past `bytes` (the write fails instead of the
 // signal ending the process); the old limit comes back with the object.
